@@ -1,0 +1,89 @@
+# Windows configuration: the product DeRovavuruv.exe and the Windows test executables, which run under Wine
+# through scripts/winebench. The same file serves the 32-bit product build (preset win) and the 64-bit twin
+# of the tests (preset win64) for machines that cannot execute 32-bit code.
+set(win_definitions UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
+set(win_options -Wall -Wextra -municode -fno-exceptions)
+# Statically linked: the executable imports nothing but Windows system DLLs.
+set(win_link_options -static -static-libgcc -static-libstdc++ -municode)
+set(win_system_libs comctl32 shlwapi psapi shell32 advapi32 user32 gdi32 kernel32)
+
+target_compile_definitions(drv_portable PUBLIC ${win_definitions})
+
+file(GLOB framework_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/framework/*.cpp)
+add_library(drv_framework STATIC ${framework_sources})
+target_include_directories(drv_framework PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
+target_compile_definitions(drv_framework PUBLIC ${win_definitions})
+target_compile_options(drv_framework PUBLIC ${win_options})
+target_link_libraries(drv_framework PUBLIC ${win_system_libs})
+
+# One library per area, so that a test links the very code it tests and nothing half-built elsewhere;
+# drv_program is all of them, the program without its entry point.
+set(area_libraries)
+foreach(area skin engine ui worker app)
+  file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${area}/*.cpp)
+  list(FILTER area_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
+  if(area_sources)
+    add_library(drv_${area} STATIC ${area_sources})
+    target_link_libraries(drv_${area} PUBLIC drv_framework drv_portable)
+    list(APPEND area_libraries drv_${area})
+  endif()
+endforeach()
+add_library(drv_program INTERFACE)
+# Listed twice: the areas call each other (the dialogs call the worker, the worker the dialogs).
+target_link_libraries(drv_program INTERFACE ${area_libraries} ${area_libraries} drv_framework drv_portable)
+
+set(resource_script ${CMAKE_SOURCE_DIR}/res/DeRovavuruv.rc)
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+add_executable(DeRovavuruv WIN32 ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${resource_script})
+target_link_libraries(DeRovavuruv PRIVATE drv_program)
+target_link_options(DeRovavuruv PRIVATE ${win_link_options} -mwindows)
+set_target_properties(DeRovavuruv PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# Small programs that the tests start: each tests/wine/programs/NAME.cpp becomes NAME.exe.
+file(GLOB helper_programs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/programs/*.cpp)
+set(helper_copies)
+foreach(src IN LISTS helper_programs)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE drv_framework)
+  target_link_options(${name} PRIVATE ${win_link_options})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/programs)
+  list(APPEND helper_copies --copy $<TARGET_FILE:${name}>)
+endforeach()
+
+target_compile_options(gtest PRIVATE -Wno-error)
+set(bench ${CMAKE_SOURCE_DIR}/scripts/winebench)
+
+# One test executable per folder tests/wine/SUITE/, run as one Wine process: each start costs seconds.
+file(GLOB suite_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/*)
+foreach(dir IN LISTS suite_dirs)
+  get_filename_component(suite ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR suite STREQUAL "programs")
+    continue()
+  endif()
+  file(GLOB suite_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT suite_sources)
+    continue()
+  endif()
+  set(target ${suite}_tests)
+  add_executable(${target} ${suite_sources} ${resource_script})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
+  # A suite named after an area links that area; any other suite (end to end) links the whole program.
+  if(TARGET drv_${suite})
+    target_link_libraries(${target} PRIVATE drv_${suite} GTest::gtest)
+  else()
+    target_link_libraries(${target} PRIVATE drv_program GTest::gtest)
+  endif()
+  target_link_options(${target} PRIVATE ${win_link_options})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME wine_${suite}
+           COMMAND ${bench} --artifacts ${CMAKE_BINARY_DIR}/artifacts/${suite}
+                   --copy $<TARGET_FILE:DeRovavuruv> ${helper_copies}
+                   $<TARGET_FILE:${target}> --gtest_brief=1)
+  set_tests_properties(wine_${suite} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200 RUN_SERIAL TRUE)
+endforeach()
+
+add_test(NAME product_pe_check
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/check_product_pe.sh $<TARGET_FILE:DeRovavuruv> ${CMAKE_SIZEOF_VOID_P})

@@ -1,0 +1,2 @@
+// Numeric IDs of the executable's resources and of the controls created at run time.
+#pragma once

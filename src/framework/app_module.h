@@ -1,0 +1,7 @@
+// The module whose resources the program loads: the executable itself.
+#pragma once
+
+#include <windows.h>
+
+HINSTANCE AfxGetInstanceHandle();
+HINSTANCE AfxGetResourceHandle();
