@@ -47,7 +47,11 @@ set(helper_copies)
 foreach(src IN LISTS helper_programs)
   get_filename_component(name ${src} NAME_WE)
   add_executable(${name} ${src})
-  target_link_libraries(${name} PRIVATE drv_framework)
+  target_link_libraries(${name} PRIVATE drv_framework drv_portable)
+  if(name MATCHES "^relocation")
+    target_link_libraries(${name} PRIVATE drv_app drv_framework)
+  endif()
+  # Console programs with a wide entry point (wmain).
   target_link_options(${name} PRIVATE ${win_link_options})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/programs)
   list(APPEND helper_copies --copy $<TARGET_FILE:${name}>)
@@ -76,7 +80,8 @@ foreach(dir IN LISTS suite_dirs)
   else()
     target_link_libraries(${target} PRIVATE drv_program GTest::gtest)
   endif()
-  target_link_options(${target} PRIVATE ${win_link_options})
+  # GoogleTest brings a narrow main(), so no -municode here.
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME wine_${suite}
            COMMAND ${bench} --artifacts ${CMAKE_BINARY_DIR}/artifacts/${suite}

@@ -1,2 +1,12 @@
+#include "app/derovavuruv_app.h"
+
 #include <windows.h>
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+
+// The one application object. It lives here, beside the entry point, so that the test programs, which
+// link the rest of the program, carry none.
+CDeRovavuruvApp theApp;
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    return AfxWinMain();
+}

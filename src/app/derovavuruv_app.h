@@ -1,0 +1,19 @@
+// The application object: decides between relocation and run mode and never enters a message loop.
+#pragma once
+
+#include "framework/cstring.h"
+#include "framework/win_app.h"
+
+class CDeRovavuruvApp : public CWinApp {
+public:
+    CDeRovavuruvApp();
+    BOOL InitInstance() override;
+
+private:
+    void RunMode();
+};
+
+extern CDeRovavuruvApp theApp;
+// The product's key under the Uninstall key; set first thing at start-up, read by the worker.
+extern CString g_strProductKey;
+extern bool g_bRunBin;

@@ -1,0 +1,18 @@
+// Where the relocated copy lives and how it is started; free of Windows so that the host tests see it.
+#pragma once
+
+#include <string>
+
+namespace derovavuruv {
+
+inline constexpr wchar_t kProductKey[] = L"{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
+inline constexpr wchar_t kCopyFileName[] = L"~un.bin";
+
+// The temporary path as the system returns it (ending in a backslash), one more backslash, then the key.
+// The doubled backslash is kept: the file functions accept it, and the folder name stays what it always was.
+std::wstring PrivateFolderPath(const std::wstring& tempPath, const std::wstring& productKey);
+std::wstring CopyPath(const std::wstring& privateFolder);
+// The copy's quoted path, one space, and the run switch; nothing else.
+std::wstring CopyCommandLine(const std::wstring& copyPath);
+
+}  // namespace derovavuruv

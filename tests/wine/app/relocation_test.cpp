@@ -1,0 +1,287 @@
+// Relocation against the real file system and processes of the bench's prefix. The probe relocates with the
+// product's own code and, started as the copy, writes down its command line and working directory.
+#include "app/portable/relocation_paths.h"
+#include "app/relocation.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using derovavuruv::kProductKey;
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes)
+{
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::wstring ToWide(const std::string& utf8)
+{
+    return std::wstring(utf8.begin(), utf8.end());
+}
+
+std::string Narrow(const std::wstring& wide)
+{
+    std::string out;
+    for (wchar_t c : wide)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTree(const std::wstring& path)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring child = path + L"\\" + name;
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                RemoveTree(child);
+            else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveDirectoryW(child.c_str());
+            else {
+                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(child.c_str());
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(path.c_str());
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+}
+
+// Runs a program of C:\bench with TEMP and TMP pointing at a test folder; returns its exit code and how
+// long it took.
+struct Run {
+    DWORD exitCode = 0xFFFFFFFF;
+    double seconds = 0;
+};
+
+Run RunWithTemp(const std::wstring& program, const std::wstring& tempPath, const std::wstring& report)
+{
+    SetEnvironmentVariableW(L"TEMP", tempPath.c_str());
+    SetEnvironmentVariableW(L"TMP", tempPath.c_str());
+    SetEnvironmentVariableW(L"PROBE_REPORT", report.c_str());
+    std::wstring commandLine = L"\"C:\\bench\\" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    Run run;
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\bench", &startup, &process))
+        return run;
+    WaitForSingleObject(process.hProcess, 60000);
+    QueryPerformanceCounter(&end);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    run.seconds = double(end.QuadPart - start.QuadPart) / double(frequency.QuadPart);
+    return run;
+}
+
+bool WaitForFile(const std::wstring& path, DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 50) {
+        if (Exists(path))
+            return true;
+        Sleep(50);
+    }
+    return Exists(path);
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    wchar_t buffer[MAX_PATH];
+    DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH, buffer, nullptr);
+    std::wstring full(buffer, n);
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    return full;
+}
+
+class Relocation : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RemoveTree(L"C:\\reloc");
+        CreateDirectoryW(L"C:\\reloc", nullptr);
+    }
+    void TearDown() override { Sleep(200); }
+
+    // The temporary path with its trailing backslash, as GetTempPathW gives it back.
+    std::wstring MakeTemp(const std::wstring& name)
+    {
+        const std::wstring temp = L"C:\\reloc\\" + name;
+        CreateDirectoryW(temp.c_str(), nullptr);
+        return temp + L"\\";
+    }
+    static std::wstring FolderOf(const std::wstring& temp) { return derovavuruv::PrivateFolderPath(temp, kProductKey); }
+    static std::wstring CopyOf(const std::wstring& temp) { return derovavuruv::CopyPath(FolderOf(temp)); }
+};
+
+TEST_F(Relocation, ProductCopiesItselfByteForByteIntoItsPrivateFolder)
+{
+    const std::wstring temp = MakeTemp(L"product");
+    const Run run = RunWithTemp(L"DeRovavuruv.exe", temp, L"C:\\reloc\\unused.txt");
+    EXPECT_NE(run.exitCode, 0xFFFFFFFFu);
+    const std::wstring expected = temp + L"{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}\\~un.bin";
+    ASSERT_TRUE(Exists(expected));
+    EXPECT_EQ(ReadBytes(expected), ReadBytes(L"C:\\bench\\DeRovavuruv.exe"));
+}
+
+TEST_F(Relocation, StartsTheCopyQuotedWithTheSwitchInItsOwnFolder)
+{
+    for (const wchar_t* name : {L"plain", L"with spaces in it"}) {
+        SCOPED_TRACE(Narrow(name));
+        const std::wstring temp = MakeTemp(name);
+        const std::wstring report = L"C:\\reloc\\report.txt";
+        DeleteFileW(report.c_str());
+        const Run run = RunWithTemp(L"relocation_probe.exe", temp, report);
+        EXPECT_EQ(run.exitCode, 0u);
+        ASSERT_TRUE(WaitForFile(report, 20000)) << "the copy was not started";
+        EXPECT_EQ(ReadBytes(CopyOf(temp)), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
+
+        std::string bytes = ReadBytes(report);
+        std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+        const size_t newline = text.find(L'\n');
+        ASSERT_NE(newline, std::wstring::npos);
+        EXPECT_EQ(Narrow(text.substr(0, newline)), Narrow(L"\"" + CopyOf(temp) + L"\" -runbin"));
+        // The copy's working directory is its own folder, not the one it was started from.
+        EXPECT_EQ(Narrow(FullPath(text.substr(newline + 1))), Narrow(FullPath(FolderOf(temp))));
+        DeleteFileW(report.c_str());
+    }
+}
+
+TEST_F(Relocation, ReplacesALeftoverReadOnlyCopyAndReusesTheFolder)
+{
+    const std::wstring temp = MakeTemp(L"leftover");
+    CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
+    WriteBytes(FolderOf(temp) + L"\\keep.txt", "kept");
+    WriteBytes(CopyOf(temp), "an old copy");
+    SetFileAttributesW(CopyOf(temp).c_str(), FILE_ATTRIBUTE_READONLY);
+
+    const std::wstring report = L"C:\\reloc\\report.txt";
+    const Run run = RunWithTemp(L"relocation_probe.exe", temp, report);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(WaitForFile(report, 20000));
+    EXPECT_EQ(ReadBytes(CopyOf(temp)), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
+    EXPECT_EQ(ReadBytes(FolderOf(temp) + L"\\keep.txt"), "kept");
+}
+
+TEST_F(Relocation, GivesUpAfterAboutTwoSecondsWhenTheOldCopyIsHeldOpen)
+{
+    const std::wstring temp = MakeTemp(L"locked");
+    CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
+    WriteBytes(CopyOf(temp), "a running copy");
+    HANDLE held = CreateFileW(CopyOf(temp).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    const std::wstring report = L"C:\\reloc\\report.txt";
+    const Run run = RunWithTemp(L"relocation_probe.exe", temp, report);
+    CloseHandle(held);
+    EXPECT_EQ(run.exitCode, 1u);
+    // 21 attempts 100 ms apart and one last 100 ms: 2.1 s, plus the start of the process.
+    EXPECT_GE(run.seconds, 2.1);
+    EXPECT_LT(run.seconds, 6.0);
+    EXPECT_FALSE(WaitForFile(report, 1000)) << "nothing may be started";
+    EXPECT_EQ(ReadBytes(CopyOf(temp)), "a running copy");
+}
+
+TEST_F(Relocation, AFileInPlaceOfTheFolderBecomesARealFolder)
+{
+    const std::wstring temp = MakeTemp(L"file");
+    WriteBytes(FolderOf(temp), "planted");
+    const std::wstring report = L"C:\\reloc\\report.txt";
+    const Run run = RunWithTemp(L"relocation_probe.exe", temp, report);
+    EXPECT_EQ(run.exitCode, 0u);
+    const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(WaitForFile(report, 20000));
+}
+
+TEST_F(Relocation, AFolderLinkIsRemovedNeverItsTarget)
+{
+    const std::wstring temp = MakeTemp(L"link");
+    CreateDirectoryW(L"C:\\reloc\\target", nullptr);
+    WriteBytes(L"C:\\reloc\\target\\precious.txt", "precious");
+    if (!CreateSymbolicLinkW(FolderOf(temp).c_str(), L"C:\\reloc\\target", SYMBOLIC_LINK_FLAG_DIRECTORY)
+        || !(GetFileAttributesW(FolderOf(temp).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT))
+        GTEST_SKIP() << "this Wine cannot make a folder link (error " << GetLastError() << ")";
+
+    ASSERT_TRUE(derovavuruv::PreparePrivateFolder(FolderOf(temp).c_str()));
+    const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    EXPECT_EQ(ReadBytes(L"C:\\reloc\\target\\precious.txt"), "precious");
+    EXPECT_FALSE(Exists(FolderOf(temp) + L"\\precious.txt"));
+}
+
+TEST_F(Relocation, TheFolderGetsAProtectedAclOfAdministratorsSystemAndTheUser)
+{
+    const std::wstring temp = MakeTemp(L"acl");
+    ASSERT_TRUE(derovavuruv::PreparePrivateFolder(FolderOf(temp).c_str()));
+
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(FolderOf(temp).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                    &dacl, nullptr, &descriptor), static_cast<DWORD>(ERROR_SUCCESS));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    EXPECT_TRUE(control & SE_DACL_PROTECTED);
+    ASSERT_NE(dacl, nullptr);
+
+    // Compare with the list we build, entry by entry: the SID and the rights each one gets.
+    std::vector<BYTE> expected = derovavuruv::BuildPrivateFolderAcl();
+    ASSERT_FALSE(expected.empty());
+    PACL expectedAcl = reinterpret_cast<PACL>(expected.data());
+    ASSERT_EQ(dacl->AceCount, 3);
+    ASSERT_EQ(expectedAcl->AceCount, 3);
+    const DWORD expectedMasks[] = {FILE_ALL_ACCESS, FILE_ALL_ACCESS, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE};
+    for (DWORD i = 0; i < 3; ++i) {
+        void* got = nullptr;
+        void* want = nullptr;
+        ASSERT_TRUE(GetAce(dacl, i, &got));
+        ASSERT_TRUE(GetAce(expectedAcl, i, &want));
+        auto* gotAce = static_cast<ACCESS_ALLOWED_ACE*>(got);
+        auto* wantAce = static_cast<ACCESS_ALLOWED_ACE*>(want);
+        EXPECT_EQ(gotAce->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+        EXPECT_EQ(gotAce->Mask, expectedMasks[i]);
+        EXPECT_TRUE(EqualSid(&gotAce->SidStart, &wantAce->SidStart)) << "entry " << i;
+    }
+    const DWORD kinds[] = {static_cast<DWORD>(WinBuiltinAdministratorsSid), static_cast<DWORD>(WinLocalSystemSid)};
+    for (DWORD i = 0; i < 2; ++i) {
+        void* ace = nullptr;
+        GetAce(dacl, i, &ace);
+        EXPECT_TRUE(IsWellKnownSid(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart, static_cast<WELL_KNOWN_SID_TYPE>(kinds[i])));
+    }
+    LocalFree(descriptor);
+}
+
+}  // namespace

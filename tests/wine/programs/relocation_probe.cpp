@@ -1,0 +1,32 @@
+// Stands in for the product in the relocation tests: relocates with the product's own code and, once
+// started as the copy, reports how it was started instead of showing a window.
+#include "app/portable/command_line.h"
+#include "app/portable/relocation_paths.h"
+#include "app/relocation.h"
+
+#include <windows.h>
+
+#include <string>
+
+int wmain()
+{
+    const wchar_t* commandLine = GetCommandLineW();
+    if (!derovavuruv::CommandLineHasRunBin(commandLine))
+        return derovavuruv::RelocateAndStartCopy(derovavuruv::kProductKey) ? 0 : 1;
+
+    wchar_t reportPath[MAX_PATH] = {};
+    if (!GetEnvironmentVariableW(L"PROBE_REPORT", reportPath, MAX_PATH))
+        return 2;
+    wchar_t directory[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, directory);
+    const std::wstring report = std::wstring(commandLine) + L"\n" + directory;
+    // Written under another name and renamed, so that the test never reads half a report.
+    const std::wstring partial = std::wstring(reportPath) + L".part";
+    HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 3;
+    DWORD written = 0;
+    WriteFile(file, report.data(), static_cast<DWORD>(report.size() * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(file);
+    return MoveFileW(partial.c_str(), reportPath) ? 0 : 4;
+}
