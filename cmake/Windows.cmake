@@ -76,9 +76,9 @@ foreach(dir IN LISTS suite_dirs)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
   # A suite named after an area links that area; any other suite (end to end) links the whole program.
   if(TARGET drv_${suite})
-    target_link_libraries(${target} PRIVATE drv_${suite} GTest::gtest)
+    target_link_libraries(${target} PRIVATE drv_${suite} GTest::gtest_main)
   else()
-    target_link_libraries(${target} PRIVATE drv_program GTest::gtest)
+    target_link_libraries(${target} PRIVATE drv_program GTest::gtest_main)
   endif()
   # GoogleTest brings a narrow main(), so no -municode here.
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
