@@ -1,0 +1,12 @@
+// Removing a registry key with everything below it.
+#pragma once
+
+#include "framework/cstring.h"
+
+#include <windows.h>
+
+// Deletes root\keyPath and all its subkeys, children first, in the 32-bit registry view (where the 32-bit
+// installer wrote it). True when the key is gone afterwards, also when it never existed; false for an empty
+// path (the root is never deleted) or when some key stayed. The first child that cannot be removed stops the
+// walk; what was deleted before stays deleted.
+bool DeleteRegKeyTree(HKEY root, const CString& keyPath);

@@ -1,0 +1,55 @@
+#include "engine/running_program.h"
+
+#include "engine/engine_handles.h"
+#include "engine/portable/path_text.h"
+
+#include <cwchar>
+#include <psapi.h>
+#include <tlhelp32.h>
+
+HANDLE OpenProcessForImagePath(DWORD processId)
+{
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (!process)
+        process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    return process;
+}
+
+CString GetProcessImagePath(HANDLE process)
+{
+    wchar_t buffer[MAX_PATH] = {};
+    if (::GetModuleFileNameExW(process, nullptr, buffer, MAX_PATH) == 0) {
+        wchar_t fallback[MAX_PATH] = {};
+        DWORD size = MAX_PATH;
+        if (!::QueryFullProcessImageNameW(process, 0, fallback, &size))
+            return CString();
+        std::wmemcpy(buffer, fallback, MAX_PATH);
+    }
+    // A path that filled the buffer may come back without its NUL; the cut path is what is compared.
+    return CString(buffer, static_cast<int>(wcsnlen(buffer, MAX_PATH)));
+}
+
+bool IsProgramRunning(const CString& programPath)
+{
+    engine_detail::KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsValid())
+        return false;
+
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    if (!::Process32FirstW(snapshot.Get(), &entry))
+        return false;
+
+    const std::wstring wanted = derovavuruv::PathStem(programPath.str());
+    do {
+        engine_detail::KernelHandle process(OpenProcessForImagePath(entry.th32ProcessID));
+        if (!process.IsValid())
+            continue;
+        const CString imagePath = GetProcessImagePath(process.Get());
+        if (imagePath.IsEmpty())
+            continue;
+        if (derovavuruv::PathStem(imagePath.str()) == wanted)
+            return true;
+    } while (::Process32NextW(snapshot.Get(), &entry));
+    return false;
+}
