@@ -1,0 +1,107 @@
+#include "skin/mask_dlg.h"
+
+#include "framework/dc.h"
+#include "skin/mask_region.h"
+
+using derovavuruv::skin::MaskPixels;
+using derovavuruv::skin::MaskSide;
+using derovavuruv::skin::ScanMaskRuns;
+
+BOOL CMaskDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+
+    if (m_bmpMask.LoadBitmap(GetMaskBitmapID())) {
+        m_bMaskLoaded = TRUE;
+        BITMAP bm{};
+        m_bmpMask.GetBitmap(&bm);
+        CRect rcWindow, rcClient;
+        GetWindowRect(&rcWindow);
+        GetClientRect(&rcClient);
+        int frameWidth = rcWindow.Width() - rcClient.Width();
+        int frameHeight = rcWindow.Height() - rcClient.Height();
+        // Half the frame width on each side, as the frame is laid out; an odd width loses a pixel.
+        SetWindowPos(nullptr, 0, 0, bm.bmWidth + (frameWidth / 2) * 2, bm.bmHeight + frameHeight,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        ApplyMaskRegion();
+    }
+
+    if (m_bmpBk.LoadBitmap(GetBkBitmapID())) {
+        m_bBkLoaded = TRUE;
+        InvalidateRect(nullptr, TRUE);
+    }
+    return TRUE;
+}
+
+LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_ERASEBKGND: {
+        CDC dc(reinterpret_cast<HDC>(wParam));
+        return OnEraseBkgnd(&dc);
+    }
+    default:
+        return CDialogEx::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CMaskDlg::OnPaint()
+{
+    if (!m_bBkLoaded) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    BITMAP bm{};
+    m_bmpBk.GetBitmap(&bm);
+    CMemoryDC memory(dc);
+    CSelectObject selected(memory, m_bmpBk);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.StretchBlt(0, 0, rc.Width(), rc.Height(), memory, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+}
+
+BOOL CMaskDlg::OnEraseBkgnd(CDC*)
+{
+    // OnPaint covers the whole client area; erasing first would only flicker.
+    if (m_bBkLoaded)
+        return TRUE;
+    return static_cast<BOOL>(Default());
+}
+
+HBRUSH CMaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    HBRUSH brush = CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+    if (nCtlColor == CTLCOLOR_STATIC) {
+        pDC->SetBkMode(TRANSPARENT);
+        return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    }
+    return brush;
+}
+
+void CMaskDlg::ApplyMaskRegion()
+{
+    if (!m_bMaskLoaded)
+        return;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    bool read;
+    {
+        CClientDC screen(nullptr);
+        read = ReadMaskPixels(m_bmpMask, screen, pixels, width, height);
+    }
+    if (!read)
+        return;
+    HRGN full = ::CreateRectRgn(0, 0, width, height);
+    // The white pixels are gathered as runs of a row rather than one region per pixel: the same pixel
+    // set with one union per run.
+    HRGN outside = ::CreateRectRgn(0, 0, 0, 0);
+    UnionRuns(outside, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Outside));
+    ::CombineRgn(full, full, outside, RGN_DIFF);
+    ::DeleteObject(outside);
+    // The window owns the region from here on.
+    ::SetWindowRgn(m_hWnd, full, TRUE);
+}

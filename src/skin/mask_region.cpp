@@ -1,0 +1,58 @@
+#include "skin/mask_region.h"
+
+#include "framework/dc.h"
+#include "framework/wnd.h"
+
+using derovavuruv::skin::MaskPixels;
+using derovavuruv::skin::MaskRun;
+using derovavuruv::skin::MaskSide;
+using derovavuruv::skin::ScanMaskRuns;
+
+bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height)
+{
+    BITMAP bm{};
+    if (!hMask || !::GetObjectW(hMask, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> bits(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
+    if (::GetDIBits(hReference, hMask, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS)
+        != bm.bmHeight)
+        return false;
+    pixels.swap(bits);
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+    return true;
+}
+
+void UnionRuns(HRGN region, const std::vector<MaskRun>& runs)
+{
+    for (const MaskRun& run : runs) {
+        if (HRGN piece = ::CreateRectRgn(run.left, run.top, run.right, run.bottom)) {
+            ::CombineRgn(region, region, piece, RGN_OR);
+            ::DeleteObject(piece);
+        }
+    }
+}
+
+HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
+{
+    if (!hMask)
+        return nullptr;
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    bool read;
+    {
+        CClientDC reference(pWnd);
+        read = ReadMaskPixels(hMask, reference, pixels, width, height);
+    }
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    if (read && region)
+        UnionRuns(region, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Inside));
+    return region;
+}

@@ -1,0 +1,38 @@
+// CQzSkinProgressControl: a native progress control painted from two pictures, the empty bar and the full
+// bar revealed from the left in proportion, and cut to the outline of a mask.
+//
+// Ownership: the control owns its three bitmaps; the window owns its region (m_hRgn is a record only). The
+// native control keeps its own copy of range and position and paints itself in its default look when a
+// picture is missing. Used only by the thread that owns the main dialog.
+#pragma once
+
+#include "framework/bitmap.h"
+#include "framework/controls.h"
+#include "skin/portable/progress_fill.h"
+
+class CQzSkinProgressControl : public CProgressCtrl {
+public:
+    // Loads the three pictures and shapes the window; once, after the window exists.
+    void LoadSkin();
+    // Lower bound 0. Both also invalidate the bar: a native control that does not repaint by itself
+    // after a new range or position (Wine's, under a custom WM_PAINT) would otherwise show a stale fill.
+    void SetSkinRange(int nUpper);
+    void SetSkinPos(int nPos);
+
+    const derovavuruv::skin::ProgressFill& Fill() const { return m_fill; }
+
+    CBitmap m_bmpMask;
+    HRGN m_hRgn = nullptr;
+    CBitmap m_bmpFill;
+    CBitmap m_bmpBar;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint();
+
+    derovavuruv::skin::ProgressFill m_fill;  // range 0..100, position 0
+};
+
+// Creates the bar on the main dialog: skinned, range 0..100 at 0, placed at (30, 380) in the size of its
+// mask plus five rows (which the region hides), and hidden. The dialog keeps the pointer.
+CQzSkinProgressControl* CreateProgressBar(CWnd* pParentDialog);

@@ -1,0 +1,85 @@
+#include "skin/skin_text.h"
+
+#include "framework/dc.h"
+
+CQzSkinText* CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx, int cy,
+                            COLORREF crText, int nFontHeight, int nFontWeight, const CString& strFaceName)
+{
+    auto* label = new CQzSkinText;
+    label->m_crText = crText;
+    label->m_nFontHeight = nFontHeight;
+    label->m_strText = strText;
+    label->m_nFontWeight = nFontWeight;
+    label->m_strFaceName = strFaceName;
+    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, CRect(0, 0, 0, 0), pParent, nID);
+    label->ModifyStyleEx(0, WS_EX_TRANSPARENT | WS_EX_COMPOSITED, 0);
+    if (cx <= 0 && cy <= 0) {
+        CSize size = label->GetTextSize();
+        cx = size.cx;
+        cy = size.cy;
+    }
+    label->MoveWindow(x, y, cx, cy, TRUE);
+    label->ShowWindow(SW_SHOW);
+    return label;
+}
+
+HFONT CQzSkinText::CreateLabelFont() const
+{
+    return ::CreateFontW(m_nFontHeight, 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                         m_strFaceName);
+}
+
+CSize CQzSkinText::GetTextSize()
+{
+    CClientDC dc(this);
+    HFONT font = CreateLabelFont();
+    CSize size;
+    {
+        CSelectObject selected(dc, font);
+        size = dc.GetTextExtent(m_strText, m_strText.GetLength());
+    }
+    ::DeleteObject(font);
+    return size;
+}
+
+LRESULT CQzSkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ERASEBKGND:
+        return TRUE;  // the dialog's picture shows between the glyphs
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_SETTEXT:
+        // Kept as the window text only: the static control would paint it at once, box and all.
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+    case WM_LBUTTONUP:
+        return Default();
+    default:
+        return CStatic::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CQzSkinText::OnPaint()
+{
+    CPaintDC dc(this);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(m_crText);
+    HFONT font = CreateLabelFont();
+    {
+        CSelectObject selected(dc, font);
+        CRect rc;
+        GetClientRect(&rc);
+        // DT_NOPREFIX in the measurement only: the drawing takes "&" as a mnemonic prefix.
+        CRect calc = rc;
+        dc.DrawText(m_strText, m_strText.GetLength(), &calc,
+                    DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL);
+        // A text taller than the label starts at the top and is cut at the bottom.
+        rc.top += (rc.Height() - calc.Height()) / 2;
+        if (rc.top < 0)
+            rc.top = 0;
+        dc.DrawText(m_strText, m_strText.GetLength(), &rc, DT_WORDBREAK | DT_CENTER);
+    }
+    ::DeleteObject(font);
+}

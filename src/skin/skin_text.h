@@ -1,0 +1,37 @@
+// CQzSkinText: a text label that draws only its glyphs, in its own colour and font, straight onto the
+// picture of the dialog behind it. The text wraps at word boundaries within the label and the block of
+// lines is centred vertically.
+//
+// Alignment: every label centres its lines horizontally (DT_CENTER). The one-line labels of the main
+// dialog are as wide as their text, where centring changes nothing; the message dialog's fixed-size label
+// reads better centred under its heading than ragged on the right.
+//
+// Ownership: the label holds its text itself; the window text is not what it shows, and SetWindowText
+// changes nothing on screen. Fonts are created for each paint or measurement and deleted right after.
+// Objects come from CreateSkinText, belong to the caller and are used by the thread that made the window.
+#pragma once
+
+#include "framework/controls.h"
+#include "framework/cstring.h"
+
+class CQzSkinText : public CStatic {
+public:
+    // The extent of the text as one line in the label's font.
+    virtual CSize GetTextSize();
+
+    COLORREF m_crText = ::GetSysColor(COLOR_BTNTEXT);
+    CString m_strText;
+    int m_nFontHeight = 20;
+    int m_nFontWeight = FW_NORMAL;
+    CString m_strFaceName;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint();
+    // The caller deletes it.
+    HFONT CreateLabelFont() const;
+};
+
+// cx and cy of 0 or less (both) size the label to its text on one line; otherwise both are used as given.
+CQzSkinText* CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx, int cy,
+                            COLORREF crText, int nFontHeight, int nFontWeight, const CString& strFaceName);
