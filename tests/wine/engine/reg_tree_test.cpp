@@ -1,0 +1,134 @@
+#include "engine/install_record.h"
+#include "engine/reg_tree.h"
+
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sddl.h>
+
+namespace {
+
+using namespace engine_test;
+
+// The path the worker passes: another letter case than the loader's, the same key.
+const std::wstring kProductKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
+const std::wstring kScratchKey = L"Software\\DeRovavuruvEngineTests";
+
+class RegKeyTreeTest : public testing::Test {
+protected:
+    void SetUp() override { Clear(); }
+    void TearDown() override { Clear(); }
+    static void Clear()
+    {
+        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+            DeleteKeyTree(HKEY_LOCAL_MACHINE, kProductKey, view);
+            DeleteKeyTree(HKEY_LOCAL_MACHINE, kScratchKey, view);
+        }
+    }
+    // key (with values), key\A, key\A\A1 (with a value), key\B.
+    static void MakeTree(const std::wstring& key, REGSAM view)
+    {
+        ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, key, view, L"InstallLocation", L"C:\\Games\\Brisklane"));
+        ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, key, view, L"LinkName", L"Brisklane"));
+        ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, key + L"\\A\\A1", view, L"Value", L"deep"));
+        HKEY b = CreateKey(HKEY_LOCAL_MACHINE, key + L"\\B", view);
+        ASSERT_TRUE(b);
+        RegCloseKey(b);
+    }
+};
+
+TEST_F(RegKeyTreeTest, RemovesTheProductKeyTreeInThe32BitViewOnly)
+{
+    MakeTree(kProductKey, KEY_WOW64_32KEY);
+    MakeTree(kProductKey, KEY_WOW64_64KEY);
+    ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey + L"\\A\\A1", KEY_WOW64_32KEY));
+
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kProductKey.c_str()));
+
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey + L"\\A\\A1", KEY_WOW64_64KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                          KEY_WOW64_32KEY));
+    // What the loader sees afterwards: nothing.
+    EXPECT_TRUE(LoadInstallRecord()->InstallLocation.IsEmpty());
+}
+
+TEST_F(RegKeyTreeTest, ThreeLevelsBelowAnotherRootAndNoSiblingTouched)
+{
+    MakeTree(kScratchKey + L"\\Target", KEY_WOW64_32KEY);
+    ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, kScratchKey + L"\\Target2", KEY_WOW64_32KEY, L"Keep", L"me"));
+    ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, kScratchKey + L"\\Targe", KEY_WOW64_32KEY, L"Keep", L"me"));
+
+    HKEY scratch = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kScratchKey.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &scratch),
+              ERROR_SUCCESS);
+    EXPECT_TRUE(DeleteRegKeyTree(scratch, L"Target"));
+    RegCloseKey(scratch);
+
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\Target", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\Target2", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\Targe", KEY_WOW64_32KEY));
+}
+
+TEST_F(RegKeyTreeTest, MissingKeyCountsAsRemovedAndEmptyPathIsRefused)
+{
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kProductKey.c_str()));
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, (kScratchKey + L"\\No\\Such\\Key").c_str()));
+
+    MakeTree(kScratchKey, KEY_WOW64_32KEY);
+    HKEY scratch = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kScratchKey.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &scratch),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(DeleteRegKeyTree(scratch, L""));
+    RegCloseKey(scratch);
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\A\\A1", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\B", KEY_WOW64_32KEY));
+}
+
+// Sets a key's access list from SDDL text; true when that worked.
+bool SetKeyAccess(const std::wstring& path, const wchar_t* sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    HKEY key = nullptr;
+    bool set = false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+        set = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    LocalFree(descriptor);
+    return set;
+}
+
+TEST_F(RegKeyTreeTest, ChildRefusingFullAccessStopsTheWalk)
+{
+    const std::wstring key = kScratchKey + L"\\Guarded";
+    for (const wchar_t* child : {L"\\A", L"\\B", L"\\C"}) {
+        HKEY made = CreateKey(HKEY_LOCAL_MACHINE, key + child, KEY_WOW64_32KEY);
+        ASSERT_TRUE(made);
+        RegCloseKey(made);
+    }
+    ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(A;;KR;;;WD)"));
+    HKEY probe = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &probe) ==
+        ERROR_SUCCESS) {
+        RegCloseKey(probe);
+        SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)");
+        GTEST_SKIP() << "Wine grants full access to a key whose access list allows only reading";
+    }
+
+    EXPECT_FALSE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()));
+    // The enumeration gives A before B: A is gone, B, the key and C after B remain.
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\A", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\B", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\C", KEY_WOW64_32KEY));
+
+    ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)"));
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY));
+}
+
+}  // namespace
