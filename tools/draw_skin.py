@@ -377,7 +377,7 @@ def build(out):
         write_bmp(os.path.join(out, name), img)
     master = icon_master()
     sizes = [16, 24, 32, 48, 64, 96, 128, 192, 256]
-    write_ico(os.path.join(out, "DeRovavuruv.ico"), [master.resize((n, n), Image.LANCZOS) for n in sizes])
+    write_ico(os.path.join(out, "DeRovavuruv.ico"), [master.resize((n, n), Image.BOX) for n in sizes])
 
 
 if __name__ == "__main__":
