@@ -1,0 +1,271 @@
+// The whole removal as the worker runs it, against the prefix's real registry, files and processes, with a
+// message-only window standing in for the dialog: what it receives is what the dialog would see.
+#include "engine/engine_test_support.h"
+#include "engine/install_record.h"
+#include "worker/reliable_post.h"
+#include "worker/uninstall_messages.h"
+#include "worker/uninstall_run.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace engine_test;
+using derovavuruv::PostFunction;
+using derovavuruv::UninstallServices;
+
+const std::wstring kInstall = L"C:\\Games\\Brisklane";
+const std::wstring kOutside = L"C:\\Games\\Other";
+const CString kProductKey = L"{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
+const std::wstring kKeyPath = kInstallRecordKeyPath;
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Received> g_received;
+std::vector<std::wstring> g_shown;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_USER)
+        g_received.push_back({message, wParam, lParam});
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void RecordMessage(const CString& text, HWND)
+{
+    g_shown.push_back(text.str());
+}
+
+std::wstring ShellFolder(int csidl)
+{
+    wchar_t buffer[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, buffer, csidl, TRUE);
+    return buffer;
+}
+
+class UninstallRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_received.clear();
+        g_shown.clear();
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = RecordingProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"UninstallRunTest";
+        RegisterClassW(&windowClass);
+        m_window = CreateWindowExW(0, L"UninstallRunTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_window, nullptr);
+        RemoveTree(L"C:\\Games");
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_window);
+        RemoveTree(L"C:\\Games");
+        DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY);
+    }
+
+    void Record(const wchar_t* name, const std::wstring& text)
+    {
+        ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY, name, text));
+    }
+    void SeedRecord(const std::wstring& installLocation)
+    {
+        Record(L"DisplayName", L"Brisklane");
+        Record(L"InstallLocation", installLocation);
+        Record(L"LinkName", L"Brisklane");
+        Record(L"LauncherPath", installLocation);
+        Record(L"LauncherRun", L"Launcher.exe");
+        Record(L"GamePath", L"Game");
+        Record(L"GameRun", L"Game.exe");
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kKeyPath + L"\\Sub\\Deeper", KEY_WOW64_32KEY) != nullptr);
+    }
+    std::vector<std::wstring> SeedFiles()
+    {
+        const std::vector<std::wstring> files = {kInstall + L"\\Launcher.exe", kInstall + L"\\Game\\Game.exe",
+                                                 kInstall + L"\\Game\\data\\pak0.dat", kInstall + L"\\Game\\data\\pak1.dat",
+                                                 kInstall + L"\\readme"};
+        for (const std::wstring& folder : {std::wstring(L"C:\\Games"), kInstall, kInstall + L"\\Game", kInstall + L"\\Game\\data"})
+            MakeFolder(folder);
+        for (const std::wstring& file : files)
+            MakeFile(file);
+        MakeFile(kInstall + L"\\Brisklane.lnk");
+        MakeFile(kInstall + L"\\Game\\hidden.cfg", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+        MakeFolder(kOutside);
+        MakeFile(kOutside + L"\\keep.txt");
+        MakeFile(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk");
+        MakeFile(ShellFolder(CSIDL_STARTMENU) + L"\\Brisklane.lnk");
+        MakeFile(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk");
+        return files;
+    }
+
+    // Runs the removal on a thread of its own, as the program does, while this thread takes the messages.
+    int Run(PostFunction post = PostMessageW)
+    {
+        int result = -1;
+        UninstallServices services;
+        services.showMessage = RecordMessage;
+        services.post = post;
+        std::thread worker([&] { result = derovavuruv::RunUninstallOn(m_window, kProductKey, services); });
+        while (result == -1) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            Sleep(1);
+        }
+        worker.join();
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        return result;
+    }
+
+    HWND m_window = nullptr;
+};
+
+TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    ASSERT_EQ(Run(), 1);
+    EXPECT_TRUE(g_shown.empty());
+
+    EXPECT_FALSE(Exists(kInstall));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_STARTMENU) + L"\\Brisklane.lnk"));
+    EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk"));
+    EXPECT_TRUE(Exists(kOutside + L"\\keep.txt"));
+
+    // RUNNING, (0, n), (1..n, n), (100, 100); the final state is the thread's, not the run's.
+    const LPARAM n = 7;
+    ASSERT_EQ(g_received.size(), static_cast<size_t>(n + 3));
+    EXPECT_EQ(g_received[0].message, WM_UNINSTALL_STATE);
+    EXPECT_EQ(g_received[0].wParam, static_cast<WPARAM>(UNINSTALL_RUNNING));
+    for (LPARAM i = 0; i <= n; ++i) {
+        EXPECT_EQ(g_received[1 + i].message, WM_UNINSTALL_PROGRESS);
+        EXPECT_EQ(g_received[1 + i].wParam, static_cast<WPARAM>(i));
+        EXPECT_EQ(g_received[1 + i].lParam, n);
+    }
+    EXPECT_EQ(g_received.back().wParam, 100u);
+    EXPECT_EQ(g_received.back().lParam, 100);
+}
+
+TEST_F(UninstallRun, AFileHeldOpenStaysWithItsFoldersAndTheRunStillSucceeds)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    HANDLE held = CreateFileW((kInstall + L"\\Game\\data\\pak1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Run(), 1);
+    CloseHandle(held);
+    EXPECT_TRUE(Exists(kInstall + L"\\Game\\data\\pak1.dat"));
+    EXPECT_FALSE(Exists(kInstall + L"\\Game\\data\\pak0.dat"));
+    EXPECT_FALSE(Exists(kInstall + L"\\Launcher.exe"));
+    EXPECT_EQ(g_received.back().wParam, 100u);
+}
+
+TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing)
+{
+    // The InstallLocation values a broken or hostile record could hold; each must remove nothing at all.
+    const std::wstring dangerous[] = {L"",        L"C:\\",        L"C:\\Games\\..", L"Games\\Brisklane", L"C:",
+                                      L"C:\\windows", L"c:\\users", ShellFolder(CSIDL_PROFILE), ShellFolder(CSIDL_DESKTOP),
+                                      L"\\\\?\\C:\\Games\\Brisklane"};
+    CString expected;
+    expected.LoadString(102);
+    ASSERT_FALSE(expected.IsEmpty());
+    for (const std::wstring& location : dangerous) {
+        SCOPED_TRACE(testing::PrintToString(location));
+        g_received.clear();
+        g_shown.clear();
+        SeedRecord(location);
+        SeedFiles();
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(g_shown.size(), 1u);
+        EXPECT_EQ(g_shown[0], expected.str());
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+        EXPECT_TRUE(Exists(kInstall + L"\\Launcher.exe"));
+        EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+        ASSERT_EQ(g_received.size(), 1u) << "only the running state, no progress";
+    }
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY);
+    g_shown.clear();
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0], expected.str());
+}
+
+TEST_F(UninstallRun, ARunningLauncherShowsTheRunningMessageAndRemovesNothing)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    // The sleeper, copied over the launcher's path, stands in for the running launcher.
+    ASSERT_TRUE(CopyFileW(L"C:\\bench\\sleeper.exe", (kInstall + L"\\Launcher.exe").c_str(), FALSE));
+    std::wstring commandLine = L"\"" + kInstall + L"\\Launcher.exe\" UninstallRunLauncherUp";
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"UninstallRunLauncherUp");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    WaitForSingleObject(ready, 20000);
+    CloseHandle(ready);
+
+    const int result = Run();
+    TerminateProcess(process.hProcess, 0);
+    WaitForSingleObject(process.hProcess, 5000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+
+    EXPECT_EQ(result, 0);
+    CString expected;
+    expected.LoadString(103);
+    ASSERT_EQ(g_shown.size(), 1u);
+    EXPECT_EQ(g_shown[0], expected.str());
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+    EXPECT_TRUE(Exists(kInstall + L"\\readme"));
+}
+
+// Fails the first posts of every message, as a full queue of posted messages would.
+int g_failuresLeft = 0;
+BOOL WINAPI FlakyPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_failuresLeft > 0) {
+        --g_failuresLeft;
+        return FALSE;
+    }
+    g_failuresLeft = 3;
+    return PostMessageW(window, message, wParam, lParam);
+}
+
+TEST_F(UninstallRun, PostsThatFailAreRepeatedSoThatNoMessageIsLost)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    g_failuresLeft = 3;
+    ASSERT_EQ(Run(FlakyPost), 1);
+    ASSERT_EQ(g_received.size(), 10u);
+    for (size_t i = 1; i + 1 < g_received.size(); ++i)
+        EXPECT_EQ(g_received[i].wParam, i - 1);
+    EXPECT_EQ(g_received.back().wParam, 100u);
+}
+
+TEST_F(UninstallRun, APostToAWindowThatIsGoneGivesUp)
+{
+    HWND gone = CreateWindowExW(0, L"UninstallRunTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    EXPECT_FALSE(derovavuruv::PostReliably(gone, WM_UNINSTALL_STATE, UNINSTALL_SUCCEEDED, 0));
+}
+
+}  // namespace
