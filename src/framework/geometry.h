@@ -39,6 +39,9 @@ public:
     BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
     BOOL PtInRect(POINT pt) const { return ::PtInRect(this, pt); }
     void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
+    // Compared by value: the pointer conversions below would otherwise compare addresses.
+    friend bool operator==(const CRect& a, const CRect& b) { return ::EqualRect(&a, &b) != FALSE; }
+    friend bool operator!=(const CRect& a, const CRect& b) { return !(a == b); }
     operator RECT*() { return this; }
     operator const RECT*() const { return this; }
 };
