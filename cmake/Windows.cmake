@@ -28,6 +28,13 @@ foreach(area skin engine ui worker app)
     list(APPEND area_libraries drv_${area})
   endif()
 endforeach()
+# The areas' calls into each other, declared so that CMake orders the archives (and repeats the cycle of
+# the dialogs and the worker) on every link line: it does not repeat a library merely listed twice.
+if(TARGET drv_ui AND TARGET drv_worker)
+  target_link_libraries(drv_ui PUBLIC drv_skin drv_worker)
+  target_link_libraries(drv_worker PUBLIC drv_ui drv_skin drv_engine)
+  target_link_libraries(drv_app PUBLIC drv_ui)
+endif()
 add_library(drv_program INTERFACE)
 # Listed twice: the areas call each other (the dialogs call the worker, the worker the dialogs).
 target_link_libraries(drv_program INTERFACE ${area_libraries} ${area_libraries} drv_framework drv_portable)
@@ -92,3 +99,13 @@ endforeach()
 
 add_test(NAME product_pe_check
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check_product_pe.sh $<TARGET_FILE:DeRovavuruv> ${CMAKE_SIZEOF_VOID_P})
+
+# The benchmark's programs (bench/run builds and runs them; they are not tests).
+add_executable(uninstall_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/uninstall_bench.cpp)
+add_executable(minimal_window EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/minimal_window.cpp)
+foreach(program uninstall_bench minimal_window)
+  target_compile_definitions(${program} PRIVATE ${win_definitions})
+  target_link_options(${program} PRIVATE ${win_link_options})
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endforeach()
+target_link_options(minimal_window PRIVATE -mwindows)
