@@ -1,10 +1,18 @@
 #include "app/run_main_dialog.h"
 
 #include "framework/win_app.h"
+#include "ui/derovavuruv_dlg.h"
 
 namespace derovavuruv {
 
-// Until the main dialog exists, run mode ends once the program is initialised.
-void RunMainDialog(CWinApp& /*app*/) {}
+void RunMainDialog(CWinApp& app)
+{
+    CDeRovavuruvDlg dlg;
+    app.m_pMainWnd = &dlg;
+    // Every way of closing the dialog ends the program alike; the result tells nothing more.
+    dlg.DoModal();
+    // The object is gone when this returns; nothing may reach it through the application afterwards.
+    app.m_pMainWnd = nullptr;
+}
 
 }  // namespace derovavuruv

@@ -1,0 +1,241 @@
+#include "ui/derovavuruv_dlg.h"
+
+#include "framework/app_module.h"
+#include "framework/cstring.h"
+#include "resource.h"
+#include "skin/skin_button.h"
+#include "skin/skin_progress.h"
+#include "skin/skin_text.h"
+#include "worker/uninstall_messages.h"
+
+namespace {
+
+const COLORREF kTextColour = RGB(255, 255, 255);
+const int kTextWeight = 700;
+const wchar_t kTextFace[] = L"微软雅黑";
+
+}  // namespace
+
+CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
+    : CMaskDlg(IDD_DEROVAVURUV_DIALOG, pParent),
+      m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
+{
+}
+
+CDeRovavuruvDlg::~CDeRovavuruvDlg() = default;
+
+UINT CDeRovavuruvDlg::GetMaskBitmapID()
+{
+    return IDB_MAIN_MASK;
+}
+
+UINT CDeRovavuruvDlg::GetBkBitmapID()
+{
+    return IDB_MAIN_BK;
+}
+
+BOOL CDeRovavuruvDlg::OnInitDialog()
+{
+    CMaskDlg::OnInitDialog();
+
+    if (HMENU hSysMenu = GetSystemMenu(FALSE)) {
+        CString about;
+        about.LoadString(IDS_ABOUTBOX);
+        if (!about.IsEmpty()) {
+            ::AppendMenuW(hSysMenu, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuW(hSysMenu, MF_STRING, IDM_ABOUTBOX, about);
+        }
+    }
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    CreateSkinControls();
+    OnUninstallState(UNINSTALL_FAILED);
+    return TRUE;
+}
+
+void CDeRovavuruvDlg::CreateSkinControls()
+{
+    enum class Kind { Button, Text, Progress };
+    // Buttons use one bitmap for all four faces, so a check box's check state never shows. Texts are as
+    // large as their one line. Three buttons share IDC_BTN_CLOSE and so one command.
+    struct Control {
+        Kind kind;
+        UINT id;
+        int x, y;
+        UINT face, mask;
+        BOOL checkBox;
+        const wchar_t* text;
+        int fontHeight;
+        bool hidden;
+        CSkinButton* CDeRovavuruvDlg::*button;
+        CQzSkinText* CDeRovavuruvDlg::*label;
+    };
+    static const Control controls[] = {
+        {Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, FALSE, nullptr, 0, false,
+         nullptr, nullptr},
+        {Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, FALSE, nullptr, 0,
+         false, nullptr, nullptr},
+        {Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, FALSE, L"정말 Brisklane 런처를 삭제하시겠어요?", 30, false,
+         nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
+        {Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, FALSE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 22,
+         false, nullptr, &CDeRovavuruvDlg::m_pTxtNote},
+        {Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, FALSE, nullptr, 0, false, nullptr, nullptr},
+        {Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE, nullptr, 0,
+         false, &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
+        {Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, TRUE, nullptr, 0, false,
+         &CDeRovavuruvDlg::m_pBtnCancel, nullptr},
+        {Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, FALSE, L"다음 만남을 기대할게요.", 22, true, nullptr,
+         &CDeRovavuruvDlg::m_pTxtFarewell},
+        {Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, TRUE, nullptr, 0, true,
+         &CDeRovavuruvDlg::m_pBtnFinish, nullptr},
+    };
+
+    for (const Control& c : controls) {
+        CWnd* created = nullptr;
+        switch (c.kind) {
+        case Kind::Button: {
+            CSkinButton* button =
+                CreateSkinButton(this, c.id, c.x, c.y, c.face, c.face, c.face, c.face, c.mask, c.checkBox);
+            if (c.button)
+                this->*c.button = button;
+            created = button;
+            break;
+        }
+        case Kind::Text: {
+            CQzSkinText* label = CreateSkinText(this, c.id, c.text, c.x, c.y, 0, 0, kTextColour, c.fontHeight,
+                                                kTextWeight, kTextFace);
+            this->*c.label = label;
+            created = label;
+            break;
+        }
+        case Kind::Progress:
+            // The bar fixes its own ID, place and pictures, and starts hidden.
+            m_pProgress = CreateProgressBar(this);
+            created = m_pProgress;
+            break;
+        }
+        if (!created)
+            continue;
+        m_controls.emplace_back(created);
+        if (c.hidden)
+            created->ShowWindow(SW_HIDE);
+    }
+}
+
+void CDeRovavuruvDlg::OnUninstallState(int nState)
+{
+    struct Step {
+        CWnd* control;
+        int show;
+    };
+    auto apply = [](std::initializer_list<Step> steps) {
+        for (const Step& step : steps)
+            if (step.control)
+                step.control->ShowWindow(step.show);
+    };
+    switch (nState) {
+    case UNINSTALL_FAILED:
+        apply({{m_pBtnCancel, SW_SHOW}, {m_pBtnUninstall, SW_SHOW}, {m_pBtnFinish, SW_HIDE},
+               {m_pTxtFarewell, SW_HIDE}, {m_pProgress, SW_HIDE}, {m_pTxtQuestion, SW_SHOW},
+               {m_pTxtNote, SW_SHOW}});
+        break;
+    case UNINSTALL_RUNNING:
+        apply({{m_pTxtQuestion, SW_HIDE}, {m_pTxtNote, SW_HIDE}, {m_pProgress, SW_SHOWNORMAL},
+               {m_pBtnCancel, SW_HIDE}, {m_pBtnUninstall, SW_HIDE}, {m_pBtnFinish, SW_HIDE},
+               {m_pTxtFarewell, SW_HIDE}});
+        break;
+    case UNINSTALL_SUCCEEDED:
+        apply({{m_pTxtQuestion, SW_HIDE}, {m_pTxtNote, SW_HIDE}, {m_pProgress, SW_HIDE},
+               {m_pBtnCancel, SW_HIDE}, {m_pBtnUninstall, SW_HIDE}, {m_pBtnFinish, SW_SHOW},
+               {m_pTxtFarewell, SW_SHOW}});
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CDeRovavuruvDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SYSCOMMAND:
+        OnSysCommand(static_cast<UINT>(wParam), lParam);
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(OnQueryDragIcon());
+    case WM_NCHITTEST:
+        return OnNcHitTest(CPoint(lParam));
+    default:
+        return CMaskDlg::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CDeRovavuruvDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IDC_BTN_MINIMIZE:
+            OnBtnMinimize();
+            return TRUE;
+        case IDC_BTN_CLOSE:
+            OnBtnClose();
+            return TRUE;
+        case IDC_BTN_UNINSTALL:
+            OnBtnUninstall();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CMaskDlg::OnCommand(wParam, lParam);
+}
+
+void CDeRovavuruvDlg::OnSysCommand(UINT nID, LPARAM)
+{
+    // The system keeps the low four bits of a system command for itself.
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+        return;
+    }
+    Default();
+}
+
+void CDeRovavuruvDlg::OnPaint()
+{
+    CMaskDlg::OnPaint();
+}
+
+HCURSOR CDeRovavuruvDlg::OnQueryDragIcon()
+{
+    return static_cast<HCURSOR>(m_hIcon);
+}
+
+LRESULT CDeRovavuruvDlg::OnNcHitTest(CPoint)
+{
+    // The picture has no caption bar: all of it drags the window. Controls answer their own hit tests.
+    return HTCAPTION;
+}
+
+void CDeRovavuruvDlg::OnBtnMinimize()
+{
+    ShowWindow(SW_SHOWMINIMIZED);
+}
+
+void CDeRovavuruvDlg::OnBtnClose()
+{
+    OnCancel();
+}
+
+void CDeRovavuruvDlg::OnBtnUninstall()
+{
+    // Posted, not handled here: the click returns before the worker starts.
+    PostMessage(WM_UNINSTALL_START, 1, 1);
+}
+
+// No parent: the framework makes the active window, the main dialog, its owner.
+CAboutDlg::CAboutDlg() : CDialogEx(IDD_ABOUTBOX) {}
