@@ -1,0 +1,39 @@
+// CQzMsgDlg: the uninstaller's own message box, a skinned window with one text and one OK button.
+// ShowSkinMessage runs it modally on the calling thread, which may be a worker thread while the owner
+// belongs to the main thread; the owner stays disabled until the message is closed.
+#pragma once
+
+#include <memory>
+
+#include "framework/cstring.h"
+#include "skin/mask_dlg.h"
+
+class CQzSkinText;
+class CSkinButton;
+
+class CQzMsgDlg : public CMaskDlg {
+public:
+    explicit CQzMsgDlg(CWnd* pParent);
+    ~CQzMsgDlg() override;
+
+    BOOL OnInitDialog() override;
+    UINT GetMaskBitmapID() override;
+    UINT GetBkBitmapID() override;
+
+    CSkinButton* m_pBtnOK = nullptr;
+    CQzSkinText* m_pTxtMessage = nullptr;
+    // Set before DoModal.
+    CString m_strMessage;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void CreateMsgControls();
+
+    std::unique_ptr<CQzSkinText> m_ownedText;
+    std::unique_ptr<CSkinButton> m_ownedButton;
+};
+
+// Returns when the user has closed the message, by its button, Enter or Esc.
+void ShowSkinMessage(const CString& strMessage, HWND hOwner);
