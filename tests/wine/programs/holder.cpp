@@ -1,0 +1,19 @@
+// Holds the file named by its first argument open without any sharing, as a running program holds its
+// files, until it is ended; it tells the test it holds the file through the named event of its second
+// argument. It gives up by itself after two minutes.
+#include <windows.h>
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 3)
+        return 2;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, argv[2]);
+    SetEvent(ready);
+    Sleep(120000);
+    CloseHandle(ready);
+    CloseHandle(file);
+    return 0;
+}
