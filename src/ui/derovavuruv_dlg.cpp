@@ -1,5 +1,7 @@
 #include "ui/derovavuruv_dlg.h"
 
+#include <initializer_list>
+
 #include "framework/app_module.h"
 #include "framework/cstring.h"
 #include "resource.h"
