@@ -32,8 +32,10 @@ endforeach()
 # the dialogs and the worker) on every link line: it does not repeat a library merely listed twice.
 if(TARGET drv_ui AND TARGET drv_worker)
   target_link_libraries(drv_ui PUBLIC drv_skin drv_worker)
-  target_link_libraries(drv_worker PUBLIC drv_ui drv_skin drv_engine)
+  target_link_libraries(drv_worker PUBLIC drv_ui drv_skin drv_engine drv_app)
   target_link_libraries(drv_app PUBLIC drv_ui)
+  # The cycle app -> ui -> worker -> app (the worker reads the product key that start-up sets).
+  set_target_properties(drv_app drv_ui drv_worker PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
 endif()
 add_library(drv_program INTERFACE)
 # Listed twice: the areas call each other (the dialogs call the worker, the worker the dialogs).
@@ -109,3 +111,7 @@ foreach(program uninstall_bench minimal_window)
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()
 target_link_options(minimal_window PRIVATE -mwindows)
+
+# End to end: the real executable in real windows, clicked with xdotool (tests/e2e/run.sh).
+add_test(NAME e2e COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/run.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800 SKIP_RETURN_CODE 77)

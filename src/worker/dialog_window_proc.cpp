@@ -19,6 +19,13 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         derovavuruv::StartUninstallWorker(this);
         break;
     case WM_UNINSTALL_PROGRESS:
+        // Progress reports that queued up behind this one supersede it: the bar could only ever show the
+        // last of them, and handling each of tens of thousands in turn would slow the whole removal down.
+        // Only progress is taken out of the queue, and every one of a run comes before its final state.
+        for (MSG queued; PeekMessageW(&queued, m_hWnd, WM_UNINSTALL_PROGRESS, WM_UNINSTALL_PROGRESS, PM_REMOVE);) {
+            wParam = queued.wParam;
+            lParam = queued.lParam;
+        }
         // Range before position: the position is clamped to the range in force when it is set.
         if (m_pProgress) {
             m_pProgress->SetSkinRange(static_cast<int>(lParam));

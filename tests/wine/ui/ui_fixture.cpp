@@ -15,17 +15,18 @@ bool WaitFor(const std::function<bool()>& pred, DWORD timeoutMs)
     return true;
 }
 
+// A named CALLBACK function: a lambda does not convert to the stdcall callback of the 32-bit build.
+static BOOL CALLBACK CollectVisibleTopLevel(HWND hWnd, LPARAM lParam)
+{
+    if (::IsWindowVisible(hWnd) && !(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
 std::vector<HWND> ThreadWindows(DWORD threadId)
 {
     std::vector<HWND> windows;
-    ::EnumThreadWindows(
-        threadId,
-        [](HWND hWnd, LPARAM lParam) -> BOOL {
-            if (::IsWindowVisible(hWnd) && !(::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_CHILD))
-                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+    ::EnumThreadWindows(threadId, CollectVisibleTopLevel, reinterpret_cast<LPARAM>(&windows));
     return windows;
 }
 

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# End to end: the real uninstaller on a demo installation in fresh private Wine prefixes, driven with real
+# mouse clicks through xdotool on the bench's display, as a user would. One prefix per case.
+#   run.sh BUILD_DIR
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "$1" && pwd)
+exe=$build/DeRovavuruv.exe
+# Some virtual machines cannot execute 32-bit x86 code, and with it 32-bit Wine; the 64-bit twin runs there.
+if i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'pei-i386' && ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
+  echo "e2e: this machine cannot execute 32-bit x86 code; skipped (the 64-bit twin's e2e runs instead)"
+  exit 77
+fi
+shots=$build/artifacts/e2e
+mkdir -p "$shots"
+failures=0 passes=0
+
+# --- helpers run inside a case (WINEPREFIX, WINE, DISPLAY set by winebench) ---------------------------
+export E2E_ROOT=$root E2E_SHOTS=$shots E2E_PROGRAMS=$build/programs
+cat > "$build/e2e-lib.sh" <<'LIB'
+c=$WINEPREFIX/drive_c
+install=$c/Games/Brisklane
+key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}'
+view=(); [ "$WINEBENCH_ARCH" = win64 ] && view=(/reg:32)
+user=$(ls "$c/users" | grep -vx Public | head -n1)
+desktop=$c/users/$user/Desktop
+startmenu="$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu"
+fail() { echo "FAIL($CASE): $*"; echo fail >> "$c/e2e-failed"; }
+expect_gone() { [ ! -e "$1" ] || fail "$1 should be gone"; }
+expect_there() { [ -e "$1" ] || fail "$1 should still be there"; }
+key_exists() { "$WINE" reg query "$key" "${view[@]}" >/dev/null 2>&1; }
+# Visible windows of the relocated copy; Wine names their X class after the executable file.
+windows() { xdotool search --onlyvisible --classname '~un.bin' 2>/dev/null; }
+window_of_size() {
+  for w in $(windows); do
+    xdotool getwindowgeometry "$w" | grep -q "Geometry: $1" && { echo "$w"; return 0; }
+  done
+  return 1
+}
+wait_window() {  # size, seconds
+  for _ in $(seq $(( $2 * 10 ))); do window_of_size "$1" >/dev/null && return 0; sleep 0.1; done
+  return 1
+}
+click() { local w=$1 x=$2 y=$3; shift 3; xdotool mousemove --window "$w" "$x" "$y" click "$@" 1; }
+shot() { import -window root "$E2E_SHOTS/$CASE-$1.png" 2>/dev/null; }
+# Whatever the driver did, nothing may stay open: the bench waits for the whole prefix to end.
+watchdog() {
+  sleep 15
+  if [ -n "$(windows)" ]; then fail "a window is still open after the driver finished"; fi
+  "$(dirname "$WINE")/wineserver" -k
+}
+LIB
+
+run_case() {  # name, driver function body (a file), extra seed
+  local name=$1
+  echo "== e2e: $name"
+  local out
+  out=$(CASE=$name "$root/scripts/winebench" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
+          --seed "$root/scripts/demo-seed >/dev/null && source '$build/e2e-lib.sh' && source '$here/cases.sh' && seed_$name && ( (drive_$name; watchdog) > \"\$WINEPREFIX/drive_c/e2e-drive.log\" 2>&1 &)" \
+          --start 'C:\Games\Brisklane\DeRovavuruv.exe' --wait-all \
+          --after "source '$build/e2e-lib.sh'; source '$here/cases.sh'; cat \"\$c/e2e-drive.log\"; check_$name; [ ! -e \"\$c/e2e-failed\" ]" \
+          "$exe" 2>&1)
+  local status=$?
+  echo "$out" | sed 's/^/   /'
+  if [ $status = 0 ]; then passes=$((passes + 1)); echo "   passed"; else failures=$((failures + 1)); echo "   FAILED"; fi
+}
+
+for name in ${E2E_CASES:-$(sed -n 's/^check_\([a-z_]*\)().*/\1/p' "$here/cases.sh")}; do
+  run_case "$name"
+done
+echo "e2e: $passes passed, $failures failed"
+[ $failures = 0 ]
