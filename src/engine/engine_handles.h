@@ -2,6 +2,8 @@
 // handle is closed exactly once, by the one object that opened it.
 #pragma once
 
+#include "framework/scoped_handle.h"
+
 #include <windows.h>
 
 namespace engine_detail {
@@ -28,31 +30,7 @@ private:
     HKEY m_key = nullptr;
 };
 
-// A kernel handle: the process snapshot, a process, a file. NULL and INVALID_HANDLE_VALUE both mean none,
-// since the calls that fill it disagree on which one signals failure.
-class KernelHandle {
-public:
-    explicit KernelHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~KernelHandle() { Close(); }
-    KernelHandle(const KernelHandle&) = delete;
-    KernelHandle& operator=(const KernelHandle&) = delete;
-
-    bool IsValid() const { return m_handle && m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    void Reset(HANDLE handle)
-    {
-        Close();
-        m_handle = handle;
-    }
-    void Close()
-    {
-        if (IsValid())
-            ::CloseHandle(m_handle);
-        m_handle = nullptr;
-    }
-
-private:
-    HANDLE m_handle;
-};
+// A kernel handle: the process snapshot, a process, a file.
+using KernelHandle = ::ScopedHandle;
 
 }  // namespace engine_detail

@@ -25,6 +25,11 @@ public:
 
     bool IsValid() const { return m_handle && m_handle != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return m_handle; }
+    void Reset(HANDLE handle)
+    {
+        Close();
+        m_handle = handle;
+    }
     void Close()
     {
         if (IsValid())
