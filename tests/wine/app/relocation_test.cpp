@@ -29,11 +29,6 @@ void WriteBytes(const std::wstring& path, const std::string& bytes)
     out << bytes;
 }
 
-std::wstring ToWide(const std::string& utf8)
-{
-    return std::wstring(utf8.begin(), utf8.end());
-}
-
 std::string Narrow(const std::wstring& wide)
 {
     std::string out;
@@ -278,9 +273,13 @@ TEST_F(Relocation, TheFolderAclGrantsAdministratorsAndSystemEverythingAndTheUser
             EXPECT_EQ(ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER), 0u);
         }
         PSID sid = &ace->SidStart;
-        if (i == 0) EXPECT_TRUE(IsWellKnownSid(sid, WinBuiltinAdministratorsSid));
-        if (i == 1) EXPECT_TRUE(IsWellKnownSid(sid, WinLocalSystemSid));
-        if (i == 2) EXPECT_TRUE(EqualSid(sid, user));
+        if (i == 0) {
+            EXPECT_TRUE(IsWellKnownSid(sid, WinBuiltinAdministratorsSid));
+        } else if (i == 1) {
+            EXPECT_TRUE(IsWellKnownSid(sid, WinLocalSystemSid));
+        } else {
+            EXPECT_TRUE(EqualSid(sid, user));
+        }
     }
 }
 
