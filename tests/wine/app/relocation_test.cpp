@@ -2,6 +2,7 @@
 // product's own code and, started as the copy, writes down its command line and working directory.
 #include "app/portable/relocation_paths.h"
 #include "app/relocation.h"
+#include "engine/engine_test_support.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,35 +38,11 @@ std::string Narrow(const std::wstring& wide)
     return out;
 }
 
+// Not engine_test::Exists: the private folder's path holds a doubled backslash, which only the
+// normalising (non-\\?\\) form of the path accepts.
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void RemoveTree(const std::wstring& path)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring child = path + L"\\" + name;
-            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                RemoveTree(child);
-            else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveDirectoryW(child.c_str());
-            else {
-                SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(child.c_str());
-            }
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(path.c_str());
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(path.c_str());
 }
 
 // Runs a program of C:\bench with TEMP and TMP pointing at a test folder; returns its exit code and how
@@ -123,7 +100,7 @@ class Relocation : public testing::Test {
 protected:
     void SetUp() override
     {
-        RemoveTree(L"C:\\reloc");
+        engine_test::RemoveTree(L"C:\\reloc");
         CreateDirectoryW(L"C:\\reloc", nullptr);
     }
     void TearDown() override { Sleep(200); }
