@@ -2,12 +2,15 @@
 //  1. removal: from the confirm click to the farewell state, for a tree of 20,000 files in nested folders,
 //     against `cmd /c rmdir /s /q` of an identical tree;
 //  2. start-up: from starting the uninstaller in run mode to its window being shown, against a minimal
-//     Win32 window program started the same way.
+//     Win32 window program started the same way; and, to tell the platform's share from the uninstaller's
+//     own, a program that does only what the uninstaller must do before it can show (platform_floor.cpp).
 // It prints both times and their ratios. Not a test: the figures depend on the machine.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,25 +115,31 @@ void Close(HANDLE process, HWND window)
     CloseHandle(process);
 }
 
-// Median of a few starts, so that one slow start does not decide the ratio.
-double StartupSeconds(const std::wstring& commandLine)
+double StartupOnce(const std::wstring& commandLine)
 {
-    double times[5];
-    for (double& t : times) {
-        const double begin = Now();
-        HANDLE process = Start(commandLine);
-        HWND window = WaitForWindow(process, 60);
-        t = Now() - begin;
-        Close(process, window);
+    const double begin = Now();
+    HANDLE process = Start(commandLine);
+    HWND window = WaitForWindow(process, 60);
+    const double seconds = Now() - begin;
+    Close(process, window);
+    return seconds;
+}
+
+// The median of several starts of each program, taken in turns, so that neither one slow start nor a change
+// in the machine's load during the run decides a ratio.
+std::vector<double> StartupMedians(const std::vector<std::wstring>& commandLines)
+{
+    const int kRounds = 7;
+    std::vector<std::vector<double>> times(commandLines.size());
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t i = 0; i < commandLines.size(); ++i)
+            times[i].push_back(StartupOnce(commandLines[i]));
+    std::vector<double> medians;
+    for (std::vector<double>& t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
     }
-    for (int i = 0; i < 5; ++i)
-        for (int j = i + 1; j < 5; ++j)
-            if (times[j] < times[i]) {
-                const double swap = times[i];
-                times[i] = times[j];
-                times[j] = swap;
-            }
-    return times[2];
+    return medians;
 }
 
 }  // namespace
@@ -138,8 +147,10 @@ double StartupSeconds(const std::wstring& commandLine)
 int wmain()
 {
     // Start-up.
-    const double ours = StartupSeconds(L"\"C:\\bench\\DeRovavuruv.exe\" -runbin");
-    const double minimal = StartupSeconds(L"\"C:\\bench\\minimal_window.exe\"");
+    const std::vector<double> startup = StartupMedians({L"\"C:\\bench\\DeRovavuruv.exe\" -runbin",
+                                                         L"\"C:\\bench\\minimal_window.exe\"",
+                                                         L"\"C:\\bench\\platform_floor.exe\""});
+    const double ours = startup[0], minimal = startup[1], platformFloor = startup[2];
 
     // Removal.
     const std::wstring install = L"C:\\BenchInstall";
@@ -174,5 +185,8 @@ int wmain()
                 removal, removed ? "gone" : "STILL THERE", reference, removal / reference);
     std::printf("start-up to a shown window: uninstaller %.3f s, minimal window %.3f s, ratio %.2f (target <= 1.2)\n",
                 ours, minimal, ours / minimal);
+    std::printf("  platform floor (same manifest, common controls, empty main dialog): %.3f s, ratio %.2f; "
+                "the uninstaller's own work adds %.3f s\n",
+                platformFloor, platformFloor / minimal, ours - platformFloor);
     return removed ? 0 : 1;
 }

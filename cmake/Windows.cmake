@@ -105,12 +105,16 @@ add_test(NAME product_pe_check
 # The benchmark's programs (bench/run builds and runs them; they are not tests).
 add_executable(uninstall_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/uninstall_bench.cpp)
 add_executable(minimal_window EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/minimal_window.cpp)
-foreach(program uninstall_bench minimal_window)
+add_executable(platform_floor EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/platform_floor.cpp ${resource_script})
+target_include_directories(platform_floor PRIVATE ${CMAKE_SOURCE_DIR}/res)
+target_link_libraries(platform_floor PRIVATE comctl32)
+foreach(program uninstall_bench minimal_window platform_floor)
   target_compile_definitions(${program} PRIVATE ${win_definitions})
   target_link_options(${program} PRIVATE ${win_link_options})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()
 target_link_options(minimal_window PRIVATE -mwindows)
+target_link_options(platform_floor PRIVATE -mwindows)
 
 # End to end: the real executable in real windows, clicked with xdotool (tests/e2e/run.sh).
 add_test(NAME e2e COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/run.sh ${CMAKE_BINARY_DIR})

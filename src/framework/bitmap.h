@@ -16,7 +16,8 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // From the module's resources (AfxGetResourceHandle); FALSE and empty when the resource is missing.
+    // From the module's resources (AfxGetResourceHandle), as a DIB section in the resource's own format;
+    // FALSE and empty when the resource is missing.
     BOOL LoadBitmap(UINT nIDResource);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     // Takes ownership of a bitmap made elsewhere.
