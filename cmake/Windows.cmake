@@ -92,8 +92,14 @@ foreach(dir IN LISTS suite_dirs)
   # GoogleTest brings a narrow main(), so no -municode here.
   target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A suite may prepare its prefix from outside before it runs (tests/wine/SUITE/seed.sh, run by winebench
+  # with WINEPREFIX set): what a Windows program cannot make under Wine, such as links in the file system.
+  set(seed_args)
+  if(EXISTS ${dir}/seed.sh)
+    set(seed_args --seed "bash ${dir}/seed.sh")
+  endif()
   add_test(NAME wine_${suite}
-           COMMAND ${bench} --artifacts ${CMAKE_BINARY_DIR}/artifacts/${suite}
+           COMMAND ${bench} --artifacts ${CMAKE_BINARY_DIR}/artifacts/${suite} ${seed_args}
                    --copy $<TARGET_FILE:DeRovavuruv> ${helper_copies}
                    $<TARGET_FILE:${target}> --gtest_brief=1)
   set_tests_properties(wine_${suite} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1200 RUN_SERIAL TRUE)

@@ -7,9 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 exe=$build/DeRovavuruv.exe
-# Some virtual machines cannot execute 32-bit x86 code, and with it 32-bit Wine; the 64-bit twin runs there.
-if i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'pei-i386' && ! /lib/ld-linux.so.2 --help >/dev/null 2>&1; then
-  echo "e2e: this machine cannot execute 32-bit x86 code; skipped (the 64-bit twin's e2e runs instead)"
+# The 32-bit product runs under WoW64 in a win64 prefix; where the machine cannot execute 32-bit code at all,
+# the 64-bit twin's e2e runs instead.
+if i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'pei-i386' && ! why=$("$root/scripts/can-run-32bit"); then
+  echo "e2e: skipped: $why (the 64-bit twin's e2e runs instead)"
   exit 77
 fi
 shots=$build/artifacts/e2e
@@ -22,7 +23,7 @@ cat > "$build/e2e-lib.sh" <<'LIB'
 c=$WINEPREFIX/drive_c
 install=$c/Games/Brisklane
 key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}'
-view=(); [ "$WINEBENCH_ARCH" = win64 ] && view=(/reg:32)
+view=(/reg:32)
 user=$(ls "$c/users" | grep -vx Public | head -n1)
 desktop=$c/users/$user/Desktop
 startmenu="$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu"
