@@ -5,7 +5,7 @@ set(win_definitions UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
 set(win_options -Wall -Wextra -municode -fno-exceptions)
 # Statically linked: the executable imports nothing but Windows system DLLs.
 set(win_link_options -static -static-libgcc -static-libstdc++ -municode)
-set(win_system_libs comctl32 shlwapi psapi shell32 advapi32 user32 gdi32 kernel32)
+set(win_system_libs comctl32 shlwapi psapi shell32 ole32 uuid advapi32 user32 gdi32 kernel32)
 
 target_compile_definitions(drv_portable PUBLIC ${win_definitions})
 
@@ -65,6 +65,18 @@ foreach(src IN LISTS helper_programs)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/programs)
   list(APPEND helper_copies --copy $<TARGET_FILE:${name}>)
 endforeach()
+
+# The launcher may be a 64-bit program beside the 32-bit uninstaller on 64-bit Windows: the 32-bit build's tests
+# get a 64-bit twin of the sleeper, made by the 64-bit cross compiler (a 64-bit build's own sleeper is one).
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  find_program(MINGW64_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
+  set(sleeper64 ${CMAKE_BINARY_DIR}/programs/sleeper64.exe)
+  add_custom_command(OUTPUT ${sleeper64}
+    COMMAND ${MINGW64_CXX} -O2 -municode -static -o ${sleeper64} ${CMAKE_SOURCE_DIR}/tests/wine/programs/sleeper.cpp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/wine/programs/sleeper.cpp VERBATIM)
+  add_custom_target(sleeper64 ALL DEPENDS ${sleeper64})
+  list(APPEND helper_copies --copy ${sleeper64})
+endif()
 
 target_compile_options(gtest PRIVATE -Wno-error)
 set(bench ${CMAKE_SOURCE_DIR}/scripts/winebench)

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "engine/install_record.h"
+#include "engine/protected_folders.h"
+#include "engine/install_folder.h"
 #include "engine/running_program.h"
-#include "engine/folder_tree.h"
 #include "engine/reg_tree.h"
 #include "engine/shortcuts.h"
-#include "engine/force_delete.h"
+#include "engine/folder_removal.h"

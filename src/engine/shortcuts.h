@@ -1,9 +1,11 @@
 // Removing the product's shortcuts.
 #pragma once
 
+#include "engine/install_folder.h"
 #include "framework/cstring.h"
 
-// Deletes linkName + ".lnk" from the user's desktop, the root of the user's Start menu and installFolder, each
-// independently and silently. linkName is used as it is; nothing else is touched (no Programs subfolder, no
-// all-users folder).
-void DeleteShortcuts(const CString& installFolder, const CString& linkName);
+// Deletes linkName + ".lnk" from the user's desktop, the root of the user's Start menu and the held install
+// folder, each independently and silently; a shortcut that is a link is removed as the link. linkName is a
+// single name (the worker refuses one with a path in it); nothing else is touched (no Programs subfolder, no
+// all-users folder, nothing through a link at the install folder's place).
+void DeleteShortcuts(const derovavuruv::InstallFolder& installFolder, const CString& linkName);

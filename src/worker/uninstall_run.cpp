@@ -1,7 +1,7 @@
 #include "worker/uninstall_run.h"
 
 #include "engine/engine.h"
-#include "worker/install_location_guard.h"
+#include "engine/portable/path_text.h"
 #include "worker/uninstall_messages.h"
 
 #include "resource.h"
@@ -33,10 +33,13 @@ int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const Un
         return FailWith(IDS_NO_INSTALL_RECORD, dialogWindow, services);
 
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
-    if (record->InstallLocation.IsEmpty() || record->LinkName.IsEmpty())
+    // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
+    if (record->InstallLocation.IsEmpty() || !IsSingleName(record->LinkName.str()))
         return FailWith(IDS_NO_INSTALL_RECORD, dialogWindow, services);
-    // The whole folder goes: a record that names a drive, a share or a system folder counts as no record.
-    if (!IsRemovableInstallLocation(record->InstallLocation))
+    // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
+    // drive, a share or a system folder counts as no record.
+    InstallFolder installFolder = InstallFolder::Open(record->InstallLocation.str(), GatherProtectedFolders());
+    if (installFolder.GetState() == InstallFolder::State::Refused)
         return FailWith(IDS_NO_INSTALL_RECORD, dialogWindow, services);
 
     if (IsProgramRunning(GetLauncherExePath(*record)))
@@ -44,30 +47,22 @@ int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const Un
     if (IsProgramRunning(GetGameExePath(*record)))
         return FailWith(IDS_PROGRAM_RUNNING, dialogWindow, services);
 
-    CStringList files(10);
-    CStringList folders(10);
-    ListFolderTree(record->InstallLocation, files, folders);
-
     CString keyPath;
     keyPath.Format(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s", productKey.GetString());
-    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
-    DeleteShortcuts(record->InstallLocation, record->LinkName);
 
-    const int total = files.GetCount();
-    post(WM_UNINSTALL_PROGRESS, 0, total);
-    int handled = 0;
-    for (POSITION pos = files.GetHeadPosition(); pos;) {
-        ForceDeleteFile(files.GetNext(pos));
-        ++handled;
-        post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), total);
-    }
-    post(WM_UNINSTALL_PROGRESS, 100, 100);
-
-    // Deepest first: the list is in discovery order, so walking it backwards meets every folder after the
-    // folders inside it.
-    for (POSITION pos = folders.GetTailPosition(); pos;)
-        RemoveDirectoryW(folders.GetPrev(pos));
-    RemoveDirectoryW(record->InstallLocation);
+    // Nothing is removed before the listing has ended; then the key and the shortcuts go, then the files one
+    // by one with progress, then the folders.
+    FolderRemovalCallbacks callbacks;
+    callbacks.listed = [&](size_t files) {
+        DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
+        DeleteShortcuts(installFolder, record->LinkName);
+        post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
+    };
+    callbacks.fileHandled = [&](size_t handled, size_t files) {
+        post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
+    };
+    callbacks.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
+    RemoveInstallFolder(installFolder, callbacks);
     return 1;
 }
 

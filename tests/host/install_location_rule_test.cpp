@@ -1,51 +1,144 @@
-#include "worker/portable/install_location_rule.h"
+#include "engine/portable/install_location_rule.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwctype>
+
 namespace {
 
-using derovavuruv::IsRemovableInstallFolder;
+using derovavuruv::IsLoopbackServerName;
+using derovavuruv::IsQualifiedFolderText;
+using derovavuruv::IsRemovableRealFolder;
+using derovavuruv::ProtectedFolders;
 
-const std::vector<std::wstring> kKnown = {
-    L"C:\\Windows", L"C:\\Windows\\system32", L"C:\\Program Files", L"C:\\Program Files (x86)", L"C:\\ProgramData",
-    L"C:\\Users", L"C:\\Users\\player", L"C:\\Users\\player\\Desktop", L"C:\\Users\\player\\Documents",
-    L"C:\\Users\\player\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu", L"C:\\Users\\player\\AppData\\Local\\Temp\\",
-};
+// Case folded for all of Unicode, as the system's ordinal comparison does; towupper in the C locale would fold
+// only A-Z.
+bool FoldedEqual(const std::wstring& a, const std::wstring& b)
+{
+    static const bool unicodeLocale = std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    (void)unicodeLocale;
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+}
 
 struct Case {
     const wchar_t* path;
-    bool removable;
+    bool expected;
 };
 
-TEST(InstallLocationRule, OnlyAFolderBelowARootThatHoldsNoKnownFolder)
+TEST(InstallLocationRule, TheRecordedTextMustNameAFolderBelowARoot)
 {
     const Case cases[] = {
         {L"C:\\Games\\Brisklane", true},
         {L"C:\\Games\\Brisklane\\", true},
-        {L"C:\\Program Files (x86)\\Brisklane", true},       // inside a known folder is where installs live
-        {L"D:\\Brisklane", true},
+        {L"C:/Games/Brisklane", true},
+        {L"C:\\Games\\\\Brisklane", true},
         {L"\\\\server\\share\\Brisklane", true},
-        {L"D:\\", false},                                    // roots
+        {L"C:\\Games\\Brisklane.", true},  // the system drops the dot: still Brisklane
+        {L"D:\\", false},                  // roots
         {L"D:", false},
         {L"d:\\\\", false},
         {L"\\\\server\\share", false},
         {L"\\\\server\\share\\", false},
-        {L"\\\\?\\C:\\Games\\Brisklane", false},             // device and verbatim paths name anything
+        {L"\\\\?\\C:\\Games\\Brisklane", false},  // device and verbatim paths name anything
         {L"\\\\.\\PhysicalDrive0", false},
-        {L"Games\\Brisklane", false},                        // not fully qualified
+        {L"\\??\\C:\\Games", false},
+        {L"Games\\Brisklane", false},  // not fully qualified
         {L"\\Games\\Brisklane", false},
         {L"C:Games", false},
         {L"", false},
-        {L"C:\\Program Files (x86)", false},                 // a known folder itself, any case
-        {L"c:\\program files (X86)\\", false},
-        {L"C:\\Users\\player\\AppData\\Local\\Temp", false},
-        {L"C:\\Users\\player\\AppData", false},              // holds the Start menu and temp
-        {L"C:\\Users", false},
-        {L"C:\\Users\\player\\Desktop\\Brisklane", true},
-        {L"C:\\Windows\\..", false},
+        {L"C:\\Windows\\..", false},  // names the system reads as others
+        {L"C:\\Games\\.\\Brisklane", false},
+        {L"C:\\Games\\...", false},
+        {L"C:\\Games\\ ", false},
+        {L"C:\\Games\\Brisklane:stream", false},
+        {L"C:\\Games\\*", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsRemovableInstallFolder(c.path, kKnown), c.removable) << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(IsQualifiedFolderText(c.path), c.expected) << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(InstallLocationRule, ARealFolderMayGoUnlessItReachesProtectedGroundOrThisComputerOverTheNetwork)
+{
+    ProtectedFolders protectedFolders;
+    protectedFolders.wholeTrees = {L"C:\\Windows", L"\\\\?\\C:\\Users\\other", L"D:\\Profiles\\Third"};
+    protectedFolders.folders
+        = {L"C:\\Program Files",
+           L"C:\\Program Files (x86)",
+           L"C:\\Users",
+           L"C:\\Users\\player",
+           L"C:\\Users\\player\\Downloads",
+           L"C:\\Users\\player\\\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b",  // Документы
+           L"E:\\OneDrive - \u00c9cole"};
+    protectedFolders.localServerNames = {L"GAMING-PC", L"gaming-pc.home.example"};
+    const Case cases[] = {
+        {L"\\\\?\\C:\\Program Files (x86)\\Brisklane", true},  // below a known folder is where installs live
+        {L"C:\\Users\\player\\Downloads\\Brisklane", true},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", true},
+        {L"D:\\Games\\Brisklane", true},
+        {L"C:\\Program Files", false},  // is a protected folder
+        {L"\\\\?\\c:\\program files (X86)", false},
+        {L"C:\\Users\\player\\Downloads", false},
+        {L"C:\\Users\\Player", false},               // contains one
+        {L"C:\\Windows\\System32\\drivers", false},  // below a whole tree
+        {L"C:\\Windows\\Fonts", false},
+        {L"C:\\Windows\\Sysnative", false},
+        {L"C:\\WINDOWS", false},
+        {L"C:\\Users\\other\\Games\\Brisklane", false},
+        {L"D:\\Profiles", false},                                                               // contains a whole tree
+        {L"C:\\USERS\\PLAYER\\\u0414\u041e\u041a\u0423\u041c\u0415\u041d\u0422\u042b", false},  // ДОКУМЕНТЫ
+        {L"e:\\onedrive - \u00e9cole", false},
+        {L"\\\\?\\UNC\\localhost\\C$\\windows", false},  // this computer over the network
+        {L"\\\\127.0.0.1\\c$\\users", false},
+        {L"\\\\127.1\\games\\Brisklane", false},
+        {L"\\\\[::1]\\games\\Brisklane", false},
+        {L"\\\\gaming-pc\\games\\Brisklane", false},
+        {L"\\\\GAMING-PC.home.example\\games\\Brisklane", false},
+        {L"\\\\fileserver\\D$\\Brisklane", false},  // administrative shares
+        {L"\\\\fileserver\\ADMIN$\\Temp", false},
+        {L"\\\\?\\C:\\", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsRemovableRealFolder(c.path, protectedFolders, FoldedEqual), c.expected)
+            << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(InstallLocationRule, LoopbackServerNamesInEverySpellingTheSystemAccepts)
+{
+    const Case cases[] = {
+        {L"localhost", true},
+        {L"LOCALHOST", true},
+        {L"game.localhost", true},
+        {L"localhost@SSL", true},
+        {L"127.0.0.1", true},
+        {L"127.1", true},
+        {L"127.255.255.254", true},
+        {L"0x7f.1", true},
+        {L"0177.0.0.1", true},
+        {L"2130706433", true},
+        {L"0.0.0.0", true},
+        {L"::1", true},
+        {L"[::1]", true},
+        {L"0:0:0:0:0:0:0:1", true},
+        {L"::ffff:127.0.0.1", true},
+        {L"0--1.ipv6-literal.net", true},
+        {L".", true},
+        {L"?", true},
+        {L"fileserver", false},
+        {L"128.0.0.1", false},
+        {L"10.0.0.127", false},
+        {L"::2", false},
+        {L"fe80::1", false},
+        {L"localhost.example.com", false},
+        {L"1.2.3.4.5", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLoopbackServerName(c.path), c.expected) << testing::PrintToString(std::wstring(c.path));
 }
 
 }  // namespace

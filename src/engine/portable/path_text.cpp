@@ -25,4 +25,9 @@ std::wstring PathStem(const std::wstring& path)
     return stem;
 }
 
+bool IsSingleName(const std::wstring& name)
+{
+    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
 }  // namespace derovavuruv

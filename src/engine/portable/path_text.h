@@ -15,4 +15,7 @@ std::wstring JoinPath(const std::wstring& first, const std::wstring& second);
 // matches only other dot-less paths.
 std::wstring PathStem(const std::wstring& path);
 
+// A name that stays in the folder it is joined to: no separator, no drive or stream colon, not "." or "..".
+bool IsSingleName(const std::wstring& name);
+
 }  // namespace derovavuruv

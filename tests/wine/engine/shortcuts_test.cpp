@@ -1,3 +1,4 @@
+#include "engine/protected_folders.h"
 #include "engine/shortcuts.h"
 
 #include "engine_test_support.h"
@@ -20,6 +21,12 @@ std::wstring SpecialFolder(int csidl)
 {
     wchar_t folder[MAX_PATH] = {};
     return SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE) ? folder : L"";
+}
+
+// The worker hands the shortcuts the held install folder.
+void DeleteShortcutsOf(const std::wstring& installLocation, const wchar_t* linkName)
+{
+    DeleteShortcuts(derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
 }
 
 std::set<std::wstring> AllFiles(const std::wstring& folder)
@@ -89,7 +96,7 @@ TEST_F(DeleteShortcutsTest, DeletesExactlyTheThreeShortcutsOfThatName)
         for (const std::wstring& folder : {m_desktop, m_startMenu, m_install})
             ASSERT_EQ(expected.erase(folder + L"\\" + c.deletedName), 1u);
 
-        DeleteShortcuts(m_install.c_str(), c.linkName);
+        DeleteShortcutsOf(m_install, c.linkName);
         EXPECT_EQ(AllFiles(m_dir.Path()), expected) << testing::PrintToString(std::wstring(c.linkName));
     }
 }
@@ -98,8 +105,8 @@ TEST_F(DeleteShortcutsTest, MissingShortcutsAndAMissingInstallFolderChangeNothin
 {
     ASSERT_TRUE(MakeFile(m_desktop + L"\\Other.lnk"));
     const std::set<std::wstring> before = AllFiles(m_dir.Path());
-    DeleteShortcuts(m_install.c_str(), L"Play");
-    DeleteShortcuts((m_dir / L"Gone").c_str(), L"Play");
+    DeleteShortcutsOf(m_install, L"Play");
+    DeleteShortcutsOf(m_dir / L"Gone", L"Play");
     EXPECT_EQ(AllFiles(m_dir.Path()), before);
 }
 
@@ -110,7 +117,7 @@ TEST_F(DeleteShortcutsTest, OneUndeletableShortcutDoesNotKeepTheOthers)
     ASSERT_TRUE(MakeFile(m_install + L"\\Play.lnk"));
     HANDLE held = CreateFileW((m_desktop + L"\\Play.lnk").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    DeleteShortcuts(m_install.c_str(), L"Play");
+    DeleteShortcutsOf(m_install, L"Play");
     CloseHandle(held);
     EXPECT_TRUE(Exists(m_desktop + L"\\Play.lnk"));
     EXPECT_FALSE(Exists(m_startMenu + L"\\Play.lnk"));

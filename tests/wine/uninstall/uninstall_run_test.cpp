@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <knownfolders.h>
 
 #include <string>
 #include <thread>
@@ -92,17 +93,17 @@ protected:
         Record(L"GameRun", L"Game.exe");
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kKeyPath + L"\\Sub\\Deeper", KEY_WOW64_32KEY) != nullptr);
     }
-    std::vector<std::wstring> SeedFiles()
+    std::vector<std::wstring> SeedFiles(const std::wstring& install = kInstall)
     {
-        const std::vector<std::wstring> files = {kInstall + L"\\Launcher.exe", kInstall + L"\\Game\\Game.exe",
-                                                 kInstall + L"\\Game\\data\\pak0.dat", kInstall + L"\\Game\\data\\pak1.dat",
-                                                 kInstall + L"\\readme"};
-        for (const std::wstring& folder : {std::wstring(L"C:\\Games"), kInstall, kInstall + L"\\Game", kInstall + L"\\Game\\data"})
+        const std::vector<std::wstring> files = {install + L"\\Launcher.exe", install + L"\\Game\\Game.exe",
+                                                 install + L"\\Game\\data\\pak0.dat", install + L"\\Game\\data\\pak1.dat",
+                                                 install + L"\\readme"};
+        for (const std::wstring& folder : {std::wstring(L"C:\\Games"), install, install + L"\\Game", install + L"\\Game\\data"})
             MakeFolder(folder);
         for (const std::wstring& file : files)
             MakeFile(file);
-        MakeFile(kInstall + L"\\Brisklane.lnk");
-        MakeFile(kInstall + L"\\Game\\hidden.cfg", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+        MakeFile(install + L"\\Brisklane.lnk");
+        MakeFile(install + L"\\Game\\hidden.cfg", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
         MakeFolder(kOutside);
         MakeFile(kOutside + L"\\keep.txt");
         MakeFile(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk");
@@ -139,7 +140,17 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
 {
     SeedRecord(kInstall);
     SeedFiles();
+    // A key of the same name in the 64-bit view, as another product of that name could have: the record is the
+    // 32-bit installer's, read from and removed in the 32-bit view only.
+    const std::wstring decoy = L"C:\\Games\\Decoy";
+    ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY, L"InstallLocation", decoy));
+    ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY, L"LinkName", L"Decoy"));
+    ASSERT_TRUE(MakeFolder(decoy));
+    ASSERT_TRUE(MakeFile(decoy + L"\\decoy.dat"));
     ASSERT_EQ(Run(), 1);
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY));
+    EXPECT_TRUE(Exists(decoy + L"\\decoy.dat"));
+    DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY);
     EXPECT_TRUE(g_shown.empty());
 
     EXPECT_FALSE(Exists(kInstall));
@@ -200,6 +211,19 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
         EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
         ASSERT_EQ(g_received.size(), 1u) << "only the running state, no progress";
     }
+    // A shortcut name with a path in it would reach out of the three shortcut folders.
+    for (const wchar_t* linkName : {L"..\\..\\x", L"Sub\\Brisklane", L"C:Brisklane", L"..", L""}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(linkName)));
+        g_received.clear();
+        g_shown.clear();
+        SeedRecord(kInstall);
+        Record(L"LinkName", linkName);
+        EXPECT_EQ(Run(), 0);
+        ASSERT_EQ(g_shown.size(), 1u);
+        EXPECT_EQ(g_shown[0], expected.str());
+        EXPECT_TRUE(Exists(kInstall + L"\\Launcher.exe"));
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+    }
     DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY);
     g_shown.clear();
     EXPECT_EQ(Run(), 0);
@@ -207,27 +231,56 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
     EXPECT_EQ(g_shown[0], expected.str());
 }
 
-TEST_F(UninstallRun, ARunningLauncherShowsTheRunningMessageAndRemovesNothing)
+TEST_F(UninstallRun, AnInstallUnderProgramFilesX86GoesWholeWithTheShortcuts)
 {
-    SeedRecord(kInstall);
-    SeedFiles();
-    // The sleeper, copied over the launcher's path, stands in for the running launcher.
-    ASSERT_TRUE(CopyFileW(L"C:\\bench\\sleeper.exe", (kInstall + L"\\Launcher.exe").c_str(), FALSE));
-    std::wstring commandLine = L"\"" + kInstall + L"\\Launcher.exe\" UninstallRunLauncherUp";
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"UninstallRunLauncherUp");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    WaitForSingleObject(ready, 20000);
-    CloseHandle(ready);
+    PWSTR programFiles = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_ProgramFilesX86, 0, nullptr, &programFiles), S_OK);
+    const std::wstring install = std::wstring(programFiles) + L"\\Brisklane";
+    CoTaskMemFree(programFiles);
+    SeedRecord(install);
+    SeedFiles(install);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_TRUE(g_shown.empty());
+    EXPECT_FALSE(Exists(install));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_STARTMENU) + L"\\Brisklane.lnk"));
+    EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk"));
+}
 
-    const int result = Run();
-    TerminateProcess(process.hProcess, 0);
-    WaitForSingleObject(process.hProcess, 5000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+// Runs a sleeper copied to the launcher's path until it ends with the test.
+class RunningLauncher {
+public:
+    RunningLauncher(const wchar_t* sleeper, const std::wstring& launcherPath)
+    {
+        if (!CopyFileW((std::wstring(L"C:\\bench\\") + sleeper).c_str(), launcherPath.c_str(), FALSE))
+            return;
+        std::wstring commandLine = L"\"" + launcherPath + L"\" UninstallRunLauncherUp";
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"UninstallRunLauncherUp");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process))
+            m_up = WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
+        CloseHandle(ready);
+    }
+    ~RunningLauncher()
+    {
+        if (!m_process.hProcess)
+            return;
+        TerminateProcess(m_process.hProcess, 0);
+        WaitForSingleObject(m_process.hProcess, 5000);
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+    }
+    bool IsUp() const { return m_up; }
 
+private:
+    PROCESS_INFORMATION m_process{};
+    bool m_up = false;
+};
+
+void ExpectRunningMessageAndNothingRemoved(int result)
+{
     EXPECT_EQ(result, 0);
     CString expected;
     expected.LoadString(103);
@@ -235,6 +288,27 @@ TEST_F(UninstallRun, ARunningLauncherShowsTheRunningMessageAndRemovesNothing)
     EXPECT_EQ(g_shown[0], expected.str());
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
     EXPECT_TRUE(Exists(kInstall + L"\\readme"));
+}
+
+TEST_F(UninstallRun, ARunningLauncherShowsTheRunningMessageAndRemovesNothing)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    RunningLauncher launcher(L"sleeper.exe", kInstall + L"\\Launcher.exe");
+    ASSERT_TRUE(launcher.IsUp());
+    ExpectRunningMessageAndNothingRemoved(Run());
+}
+
+TEST_F(UninstallRun, ALauncherRunningAsA64BitProcessIsSeenByThe32BitProgram)
+{
+    if (sizeof(void*) == 8)
+        GTEST_SKIP() << "this build is the 64-bit twin: the launcher's process has its own word size here, and the "
+                        "32-bit build runs this case under WoW64";
+    SeedRecord(kInstall);
+    SeedFiles();
+    RunningLauncher launcher(L"sleeper64.exe", kInstall + L"\\Launcher.exe");
+    ASSERT_TRUE(launcher.IsUp());
+    ExpectRunningMessageAndNothingRemoved(Run());
 }
 
 // Fails the first posts of every message, as a full queue of posted messages would.

@@ -1,0 +1,123 @@
+#include "engine/install_folder.h"
+
+#include "engine/handle_delete.h"
+#include "engine/held_access.h"
+#include "engine/real_path.h"
+
+namespace derovavuruv {
+namespace {
+
+// Where a path really leads, links followed: a link's target, or a parent folder that was moved elsewhere.
+std::wstring RealPathFollowing(const std::wstring& verbatimPath)
+{
+    ScopedHandle handle(::CreateFileW(verbatimPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
+}
+
+// The folder that holds a verbatim path's last name, a root keeping its backslash ("\\?\C:\").
+std::wstring ParentOf(const std::wstring& verbatimPath)
+{
+    std::wstring parent = verbatimPath.substr(0, verbatimPath.rfind(L'\\'));
+    const bool driveRoot = parent.size() == 6 && parent[5] == L':';
+    const bool shareRoot = parent.compare(0, 8, L"\\\\?\\UNC\\") == 0
+        && parent.find(L'\\', parent.find(L'\\', 8) + 1) == std::wstring::npos;
+    if (driveRoot || shareRoot)
+        parent += L'\\';
+    return parent;
+}
+
+std::wstring JoinName(const std::wstring& folder, const std::wstring& name)
+{
+    return (!folder.empty() && folder.back() == L'\\') ? folder + name : folder + L'\\' + name;
+}
+
+}  // namespace
+
+InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const ProtectedFolders& protectedFolders)
+{
+    InstallFolder folder;
+    folder.m_state = State::Refused;
+    if (!IsQualifiedFolderText(recordedLocation))
+        return folder;
+    std::wstring full = FullPathOf(recordedLocation);
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    if (full.empty())
+        return folder;
+    const std::wstring recordedEntry = VerbatimPath(full);
+
+    // What stands there, as its parent folder lists it: a link is told from a folder without being opened.
+    WIN32_FIND_DATAW found{};
+    HANDLE search
+        = ::FindFirstFileExW(recordedEntry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        folder.m_state = State::Missing;
+        folder.m_error = ::GetLastError();
+        return folder;
+    }
+    ::FindClose(search);
+
+    // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
+    const std::wstring parent = RealPathFollowing(ParentOf(recordedEntry));
+    if (parent.empty()) {
+        folder.m_state = State::Missing;
+        folder.m_error = ::GetLastError();
+        return folder;
+    }
+    folder.m_entryPath = JoinName(parent, found.cFileName);
+    const bool removable = IsRemovableRealFolder(folder.m_entryPath, protectedFolders, SamePathText);
+
+    auto judgeAsLink = [&] {
+        // The link's own place and where it leads must both be fair game: a system junction such as
+        // "Documents and Settings" is not the launcher's to remove.
+        folder.m_handle.Close();
+        const std::wstring target = RealPathFollowing(folder.m_entryPath);
+        const bool targetRemovable = target.empty() || IsRemovableRealFolder(target, protectedFolders, SamePathText);
+        folder.m_state = removable && targetRemovable ? State::Link : State::Refused;
+    };
+
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        judgeAsLink();
+        return folder;
+    }
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        folder.m_state = State::Missing;
+        folder.m_error = ERROR_DIRECTORY;
+        return folder;
+    }
+
+    folder.m_handle = OpenEntry(folder.m_entryPath, true, kHeldFolderAccess, kHeldFolderShare);
+    folder.m_canDelete = folder.m_handle.IsValid();
+    if (!folder.m_handle.IsValid()) {
+        const DWORD error = ::GetLastError();
+        // Another program works in the folder (a console's current directory): it can still be listed.
+        if (IsInUseError(error))
+            folder.m_handle = OpenEntry(folder.m_entryPath, true, kListOnlyAccess, kHeldFolderShare);
+        if (!folder.m_handle.IsValid()) {
+            folder.m_state = State::Missing;
+            folder.m_error = error;
+            return folder;
+        }
+    }
+
+    // Replaced by a link since it was listed: where the system honours FILE_FLAG_OPEN_REPARSE_POINT the
+    // handle is on the link itself; where it does not, the handle's real path gives the link away.
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool isLink = ::GetFileInformationByHandleEx(folder.m_handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
+        && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const std::wstring real = FinalPathOf(folder.m_handle.Get());
+    if (isLink || !SamePathText(real, folder.m_entryPath)) {
+        judgeAsLink();
+        return folder;
+    }
+    if (!removable || !ReadLocation(folder.m_handle.Get(), folder.m_location)) {
+        folder.m_handle.Close();
+        return folder;
+    }
+    folder.m_realPath = real;
+    folder.m_state = State::Folder;
+    return folder;
+}
+
+}  // namespace derovavuruv

@@ -1,0 +1,70 @@
+// The install folder, held. The uninstall runs elevated while the folder may be writable by the user (an
+// install outside Program Files, a launcher that updates itself), so the folder is judged where it really
+// is and kept open without delete sharing from that moment on: it cannot be renamed away or replaced by a
+// link while the uninstall runs. Everything below it is deleted only through handles that were checked to
+// lie inside it (see folder_removal.h).
+//
+// Ownership: the object owns the folder's handle; movable, not copyable. Used by the worker thread only.
+#pragma once
+
+#include "engine/portable/install_location_rule.h"
+#include "engine/real_path.h"
+#include "framework/scoped_handle.h"
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+namespace derovavuruv {
+
+class InstallFolder {
+public:
+    enum class State {
+        // The recorded text names no folder, or the folder (or a link's target) must not be removed whole:
+        // the uninstall treats the record as none.
+        Refused,
+        // Nothing stands at the path, or a file does: there is nothing to remove.
+        Missing,
+        // A link stands at the path (a junction, a folder symlink): the link alone is removed; nothing it
+        // points to is touched, so games moved elsewhere, or an attacker's target, stay whole.
+        Link,
+        // A real folder, held, that may be removed as a whole.
+        Folder,
+    };
+
+    // Opens what stands at the recorded InstallLocation without following a link there.
+    static InstallFolder Open(const std::wstring& recordedLocation, const ProtectedFolders& protectedFolders);
+
+    InstallFolder(InstallFolder&&) = default;
+    InstallFolder& operator=(InstallFolder&&) = default;
+
+    State GetState() const { return m_state; }
+    // The verbatim path of the entry at the recorded location, its parent resolved ("\\?\C:\Games\Brisklane").
+    const std::wstring& EntryPath() const { return m_entryPath; }
+    // Folder: the folder's real path in verbatim form, as read from its handle; otherwise empty.
+    const std::wstring& RealPath() const { return m_realPath; }
+    // Folder: its volume and its path there, against which everything removed is checked.
+    const FileLocation& Location() const { return m_location; }
+    // Folder: the folder, opened for listing and, unless it was in use, for deletion (no delete sharing).
+    HANDLE Handle() const { return m_handle.Get(); }
+    // Folder: false when another program holds the folder so that it could be opened for listing only.
+    bool CanDeleteNow() const { return m_canDelete; }
+    // Hands the folder's handle to the removal, which holds it until the folder is gone.
+    ScopedHandle TakeHandle() { return std::move(m_handle); }
+    // The Win32 error behind Missing (ERROR_FILE_NOT_FOUND, ERROR_DIRECTORY for a file, the open's error).
+    DWORD Error() const { return m_error; }
+
+private:
+    InstallFolder() = default;
+
+    State m_state = State::Missing;
+    std::wstring m_entryPath;
+    std::wstring m_realPath;
+    FileLocation m_location;
+    ScopedHandle m_handle;
+    bool m_canDelete = false;
+    DWORD m_error = 0;
+};
+
+}  // namespace derovavuruv

@@ -1,0 +1,209 @@
+#include "engine/protected_folders.h"
+
+#include "engine/real_path.h"
+#include "framework/scoped_handle.h"
+
+#include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <vector>
+
+namespace derovavuruv {
+namespace {
+
+// A registry key opened for reading, closed on every path.
+class ReadKey {
+public:
+    ReadKey(HKEY parent, const wchar_t* path)
+    {
+        if (::RegOpenKeyExW(parent, path, 0, KEY_READ | KEY_WOW64_64KEY, &m_key) != ERROR_SUCCESS)
+            m_key = nullptr;
+    }
+    ~ReadKey()
+    {
+        if (m_key)
+            ::RegCloseKey(m_key);
+    }
+    ReadKey(const ReadKey&) = delete;
+    ReadKey& operator=(const ReadKey&) = delete;
+    HKEY Get() const { return m_key; }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+// The folder as written and, when it exists, where it really is (a redirected Documents, a junction).
+void AddFolder(std::vector<std::wstring>& list, const std::wstring& folder)
+{
+    if (folder.empty())
+        return;
+    list.push_back(folder);
+    const std::wstring full = FullPathOf(folder);
+    if (full.empty())
+        return;
+    ScopedHandle handle(::CreateFileW(VerbatimPath(full).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (handle.IsValid()) {
+        const std::wstring real = FinalPathOf(handle.Get());
+        if (!real.empty())
+            list.push_back(real);
+    }
+}
+
+std::wstring Environment(const wchar_t* name)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD length = ::GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length >= buffer.size()) {
+        buffer.resize(length + 1);
+        length = ::GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    return length > 0 && length < buffer.size() ? std::wstring(buffer.data(), length) : std::wstring();
+}
+
+std::wstring Expanded(const std::wstring& text)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD length = ::ExpandEnvironmentStringsW(text.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length > buffer.size()) {
+        buffer.resize(length);
+        length = ::ExpandEnvironmentStringsW(text.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    }
+    return length > 0 && length <= buffer.size() ? std::wstring(buffer.data()) : std::wstring();
+}
+
+std::wstring KnownFolderPath(REFKNOWNFOLDERID id)
+{
+    PWSTR path = nullptr;
+    std::wstring result;
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path)
+        result = path;
+    ::CoTaskMemFree(path);
+    return result;
+}
+
+// Every known folder of the system that has a path: the user's and the common ones, those of the shell and
+// those that programs registered.
+void AddKnownFolders(std::vector<std::wstring>& folders)
+{
+    const HRESULT initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IKnownFolderManager* manager = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_KnownFolderManager, nullptr, CLSCTX_INPROC_SERVER, IID_IKnownFolderManager,
+                                     reinterpret_cast<void**>(&manager)))) {
+        KNOWNFOLDERID* ids = nullptr;
+        UINT count = 0;
+        if (SUCCEEDED(manager->GetFolderIds(&ids, &count)) && ids) {
+            for (UINT i = 0; i < count; ++i)
+                AddFolder(folders, KnownFolderPath(ids[i]));
+        }
+        ::CoTaskMemFree(ids);
+        manager->Release();
+    }
+    if (SUCCEEDED(initialised))
+        ::CoUninitialize();
+
+    // Asked by name as well, should the manager be missing or hold back one of the folders that matter most.
+    static const KNOWNFOLDERID* const kByName[] = {&FOLDERID_Profile,
+                                                   &FOLDERID_UserProfiles,
+                                                   &FOLDERID_Desktop,
+                                                   &FOLDERID_Documents,
+                                                   &FOLDERID_Downloads,
+                                                   &FOLDERID_Pictures,
+                                                   &FOLDERID_Music,
+                                                   &FOLDERID_Videos,
+                                                   &FOLDERID_SavedGames,
+                                                   &FOLDERID_RoamingAppData,
+                                                   &FOLDERID_LocalAppData,
+                                                   &FOLDERID_StartMenu,
+                                                   &FOLDERID_Programs,
+                                                   &FOLDERID_ProgramFiles,
+                                                   &FOLDERID_ProgramFilesX86,
+                                                   &FOLDERID_ProgramFilesCommon,
+                                                   &FOLDERID_ProgramFilesCommonX86,
+                                                   &FOLDERID_ProgramData,
+                                                   &FOLDERID_Public,
+                                                   &FOLDERID_PublicDesktop,
+                                                   &FOLDERID_Windows,
+                                                   &FOLDERID_System,
+                                                   &FOLDERID_SystemX86};
+    for (const KNOWNFOLDERID* id : kByName)
+        AddFolder(folders, KnownFolderPath(*id));
+    // A 32-bit program is told the 32-bit Program Files; the native ones come from the environment.
+    for (const wchar_t* name : {L"ProgramW6432", L"ProgramFiles", L"ProgramFiles(x86)", L"CommonProgramW6432",
+                                L"ProgramData", L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial"})
+        AddFolder(folders, Environment(name));
+    std::vector<wchar_t> temp(MAX_PATH + 1);
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+    if (length > 0 && length < temp.size())
+        AddFolder(folders, std::wstring(temp.data(), length));
+}
+
+// Every profile folder the system lists but the current user's own, which is a known folder instead (games
+// are installed below it, in AppData for instance).
+void AddOtherProfiles(std::vector<std::wstring>& trees, const std::wstring& ownProfile)
+{
+    ReadKey list(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    if (!list.Get())
+        return;
+    wchar_t sid[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD sidLength = 256;
+        if (::RegEnumKeyExW(list.Get(), index, sid, &sidLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        ReadKey profile(list.Get(), sid);
+        if (!profile.Get())
+            continue;
+        std::vector<wchar_t> value(MAX_PATH);
+        DWORD type = 0;
+        DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+        LONG read = ::RegQueryValueExW(profile.Get(), L"ProfileImagePath", nullptr, &type,
+                                       reinterpret_cast<BYTE*>(value.data()), &size);
+        if (read == ERROR_MORE_DATA) {
+            value.resize(size / sizeof(wchar_t) + 1);
+            size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+            read = ::RegQueryValueExW(profile.Get(), L"ProfileImagePath", nullptr, &type,
+                                      reinterpret_cast<BYTE*>(value.data()), &size);
+        }
+        if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+            continue;
+        value.resize(value.size() + 1, L'\0');
+        const std::wstring path = Expanded(value.data());
+        if (path.empty() || (!ownProfile.empty() && SamePathText(FullPathOf(path), FullPathOf(ownProfile))))
+            continue;
+        AddFolder(trees, path);
+    }
+}
+
+void AddComputerNames(std::vector<std::wstring>& names)
+{
+    for (COMPUTER_NAME_FORMAT format :
+         {ComputerNameNetBIOS, ComputerNameDnsHostname, ComputerNameDnsFullyQualified, ComputerNamePhysicalNetBIOS,
+          ComputerNamePhysicalDnsHostname, ComputerNamePhysicalDnsFullyQualified}) {
+        wchar_t name[256];
+        DWORD length = 256;
+        if (::GetComputerNameExW(format, name, &length) && length > 0)
+            names.emplace_back(name, length);
+    }
+}
+
+}  // namespace
+
+ProtectedFolders GatherProtectedFolders()
+{
+    ProtectedFolders result;
+    wchar_t windows[MAX_PATH] = {};
+    if (::GetWindowsDirectoryW(windows, MAX_PATH))
+        AddFolder(result.wholeTrees, windows);
+    if (::GetSystemWindowsDirectoryW(windows, MAX_PATH))
+        AddFolder(result.wholeTrees, windows);
+    AddFolder(result.wholeTrees, Environment(L"SystemRoot"));
+    AddOtherProfiles(result.wholeTrees, KnownFolderPath(FOLDERID_Profile));
+    AddKnownFolders(result.folders);
+    AddComputerNames(result.localServerNames);
+    return result;
+}
+
+}  // namespace derovavuruv

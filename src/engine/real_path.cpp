@@ -1,0 +1,94 @@
+#include "engine/real_path.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace derovavuruv {
+
+std::wstring FinalPathOf(HANDLE handle)
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
+    return std::wstring();
+}
+
+bool ReadLocation(HANDLE handle, FileLocation& location)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return false;
+    std::vector<std::uint64_t> buffer(1024);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
+        const DWORD size = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+        if (::GetFileInformationByHandleEx(handle, FileNameInfo, name, size)) {
+            location.volumeSerial = info.dwVolumeSerialNumber;
+            location.pathOnVolume.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
+            return !location.pathOnVolume.empty();
+        }
+        if (::GetLastError() != ERROR_MORE_DATA)
+            return false;
+        buffer.resize(buffer.size() + name->FileNameLength / sizeof(std::uint64_t) + 1);
+    }
+    return false;
+}
+
+bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer)
+{
+    std::wstring folder = outer.pathOnVolume;
+    if (folder.empty() || inner.volumeSerial != outer.volumeSerial)
+        return false;
+    if (folder.back() != L'\\')
+        folder += L'\\';
+    return inner.pathOnVolume.size() > folder.size()
+        && SamePathText(inner.pathOnVolume.substr(0, folder.size()), folder);
+}
+
+bool SamePathText(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size()
+        && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+std::wstring FullPathOf(const std::wstring& path)
+{
+    if (path.empty())
+        return std::wstring();
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const DWORD length
+            = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0)
+            return std::wstring();
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
+    return std::wstring();
+}
+
+std::wstring VerbatimPath(const std::wstring& fullPath)
+{
+    if (fullPath.compare(0, 4, L"\\\\?\\") == 0)
+        return fullPath;
+    if (fullPath.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + fullPath.substr(2);
+    return L"\\\\?\\" + fullPath;
+}
+
+ScopedHandle OpenEntry(const std::wstring& verbatimPath, bool folder, DWORD access, DWORD share)
+{
+    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+    return ScopedHandle(::CreateFileW(verbatimPath.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+}
+
+}  // namespace derovavuruv

@@ -1,0 +1,46 @@
+// Paths as the file system knows them, read back from handles: the one answer to "where is this" that no
+// link, short name, case or path swap in the text we started from can disguise.
+//
+// Every path the removal acts on is verbatim ("\\?\C:\...", "\\?\UNC\server\share\..."): no length limit,
+// and names with a trailing dot or space stay reachable. Used by the worker thread only.
+#pragma once
+
+#include "framework/scoped_handle.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace derovavuruv {
+
+// The handle's real path in verbatim form; empty when the system cannot tell.
+std::wstring FinalPathOf(HANDLE handle);
+
+// Where a handle's file lies: its volume and its path on that volume ("\Games\Brisklane\data"), read from the
+// handle. Unlike the full path, the system reports this for paths of any length and for names the plain path
+// form cannot hold.
+struct FileLocation {
+    DWORD volumeSerial = 0;
+    std::wstring pathOnVolume;
+};
+bool ReadLocation(HANDLE handle, FileLocation& location);
+
+// inner lies below outer (not at it) on the same volume.
+bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer);
+
+// Ordinal comparison ignoring case, as the file system compares names (all of Unicode, not only A-Z).
+bool SamePathText(const std::wstring& a, const std::wstring& b);
+
+// The absolute form of a path as the system reads it (current directory, "\\" runs, trailing dots and
+// spaces of names resolved), of any length; empty on failure.
+std::wstring FullPathOf(const std::wstring& path);
+
+// "C:\x" gives "\\?\C:\x" and "\\server\share\x" gives "\\?\UNC\server\share\x"; a verbatim path stays.
+std::wstring VerbatimPath(const std::wstring& fullPath);
+
+// Opens the entry at a verbatim path itself: a link there is opened as the link, never as what it points to
+// (on systems that honour FILE_FLAG_OPEN_REPARSE_POINT; callers verify with FinalPathOf either way). A
+// folder is opened only when folder is true, a file only when it is false.
+ScopedHandle OpenEntry(const std::wstring& verbatimPath, bool folder, DWORD access, DWORD share);
+
+}  // namespace derovavuruv

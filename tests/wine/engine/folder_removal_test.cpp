@@ -1,0 +1,368 @@
+// The removal of the held install folder against the prefix's real file system: the order the dialog shows,
+// and that nothing outside the install folder changes, whatever links, hard links, swaps or odd names the
+// folder holds. The links come from seed.sh (a Windows program under Wine cannot make them); each case has a
+// victim folder of its own that is compared byte for byte and by attributes afterwards.
+#include "engine/folder_removal.h"
+#include "engine/install_folder.h"
+#include "engine/protected_folders.h"
+
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine_test;
+using derovavuruv::FolderRemovalCallbacks;
+using derovavuruv::FolderRemovalReport;
+using derovavuruv::InstallFolder;
+using derovavuruv::kErrorLedElsewhere;
+
+const std::wstring kLinks = L"C:\\links";
+
+struct EntryState {
+    DWORD attributes;
+    std::string bytes;
+    friend bool operator==(const EntryState& a, const EntryState& b)
+    {
+        return a.attributes == b.attributes && a.bytes == b.bytes;
+    }
+};
+
+std::string ReadAll(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<unreadable>";
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+// Every entry below folder with its attributes and, for files, its bytes.
+void Snapshot(const std::wstring& folder, const std::wstring& prefix, std::map<std::wstring, EntryState>& out)
+{
+    for (const std::wstring& name : EnumerationOrder(Long(folder))) {
+        const std::wstring path = folder + L"\\" + name;
+        const DWORD attributes = GetFileAttributesW(Long(path).c_str());
+        const bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        out[prefix + name] = {attributes, isFolder ? std::string() : ReadAll(path)};
+        if (isFolder && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            Snapshot(path, prefix + name + L"\\", out);
+    }
+}
+
+std::map<std::wstring, EntryState> Snapshot(const std::wstring& folder)
+{
+    std::map<std::wstring, EntryState> out;
+    Snapshot(folder, L"", out);
+    return out;
+}
+
+bool IsSeededLink(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Windows opens a link itself under FILE_FLAG_OPEN_REPARSE_POINT, so a link can be removed as a link; Wine
+// opens what it points to, and the removal can then only leave it alone.
+bool SystemOpensLinksThemselves(const std::wstring& folderLink)
+{
+    HANDLE handle
+        = CreateFileW(folderLink.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool itself = GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag))
+        && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    CloseHandle(handle);
+    return itself;
+}
+
+const char kLinksFollowed[]
+    = "this system opens what a link points to even with FILE_FLAG_OPEN_REPARSE_POINT (Wine), so a link cannot be "
+      "removed as a link here; checked instead: it was left alone and reported, and its target is intact";
+
+FolderRemovalReport Remove(const std::wstring& location, const FolderRemovalCallbacks& callbacks = {})
+{
+    InstallFolder folder = InstallFolder::Open(location, derovavuruv::GatherProtectedFolders());
+    return derovavuruv::RemoveInstallFolder(folder, callbacks);
+}
+
+// For failure messages: what the removal reported.
+std::string Describe(const FolderRemovalReport& report)
+{
+    std::string text = "removed " + std::to_string(report.filesRemoved) + " files, "
+        + std::to_string(report.foldersRemoved) + " folders, " + std::to_string(report.linksRemoved) + " links";
+    for (const derovavuruv::RemovalFailure& failure : report.failures)
+        text += "; failed " + testing::PrintToString(failure.path) + " error " + std::to_string(failure.error);
+    for (const std::wstring& path : report.scheduledForRestart)
+        text += "; at restart " + testing::PrintToString(path);
+    return text;
+}
+
+bool FailedWith(const FolderRemovalReport& report, DWORD error)
+{
+    return std::any_of(report.failures.begin(), report.failures.end(),
+                       [error](const derovavuruv::RemovalFailure& failure) { return failure.error == error; });
+}
+
+// The files of a folder in the order the removal must take them: the file system's order within a folder,
+// a subfolder's whole content in the place of the subfolder.
+void FilesInRemovalOrder(const std::wstring& folder, std::vector<std::wstring>& out)
+{
+    for (const std::wstring& name : EnumerationOrder(folder)) {
+        const std::wstring path = folder + L"\\" + name;
+        if (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+            FilesInRemovalOrder(path, out);
+        else
+            out.push_back(path);
+    }
+}
+
+TEST(FolderRemoval, RemovesFilesInListingOrderThenTheFoldersAndReportsEachStep)
+{
+    ScratchFolder dir(L"order");
+    const std::wstring install = dir / L"Brisklane";
+    for (const wchar_t* folder : {L"", L"\\S", L"\\A", L"\\A\\B", L"\\A\\B\\C", L"\\Empty"})
+        ASSERT_TRUE(MakeFolder(install + folder));
+    for (const wchar_t* file : {L"\\f1", L"\\S\\s1", L"\\f2.dat", L"\\A\\a.txt", L"\\A\\B\\b.txt", L"\\A\\B\\C\\c.txt"})
+        ASSERT_TRUE(MakeFile(install + file));
+    ASSERT_TRUE(
+        MakeFile(install + L"\\locked.cfg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(MakeFolder(dir / L"Keep"));
+    ASSERT_TRUE(MakeFile(dir / L"Keep\\keep.txt"));
+    const auto outside = Snapshot(dir / L"Keep");
+
+    std::vector<std::wstring> expected;
+    FilesInRemovalOrder(install, expected);
+    std::vector<std::wstring> removed;
+    std::vector<std::pair<size_t, size_t>> progress;
+    bool filesDoneAfterLast = false;
+    FolderRemovalCallbacks callbacks;
+    callbacks.listed = [&](size_t files) {
+        progress.push_back({0, files});
+        // Nothing is removed before the listing has ended.
+        EXPECT_TRUE(Exists(install + L"\\f1"));
+    };
+    callbacks.fileHandled = [&](size_t handled, size_t files) {
+        progress.push_back({handled, files});
+        for (const std::wstring& file : expected)
+            if (!Exists(file) && std::find(removed.begin(), removed.end(), file) == removed.end())
+                removed.push_back(file);
+    };
+    callbacks.filesDone
+        = [&] { filesDoneAfterLast = progress.size() == expected.size() + 1 && Exists(install + L"\\A\\B\\C"); };
+
+    const FolderRemovalReport report = Remove(install, callbacks);
+
+    EXPECT_EQ(removed, expected);
+    ASSERT_EQ(progress.size(), expected.size() + 1);
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], std::make_pair(i, expected.size()));
+    EXPECT_TRUE(filesDoneAfterLast) << "the folders go after the files";
+    EXPECT_FALSE(Exists(install));
+    EXPECT_EQ(Snapshot(dir / L"Keep"), outside);
+    EXPECT_EQ(report.filesRemoved, expected.size());
+    EXPECT_EQ(report.foldersRemoved, 6u);
+    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+}
+
+TEST(FolderRemoval, ALinkAtTheInstallFolderIsNeverFollowed)
+{
+    const std::wstring link = kLinks + L"\\apps1\\Brisklane";
+    if (!IsSeededLink(link))
+        GTEST_SKIP() << "seed.sh made no link at " << testing::PrintToString(link);
+    const auto victim = Snapshot(kLinks + L"\\victim1");
+    ASSERT_FALSE(victim.empty());
+
+    InstallFolder folder = InstallFolder::Open(link, derovavuruv::GatherProtectedFolders());
+    EXPECT_EQ(folder.GetState(), InstallFolder::State::Link);
+    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {});
+
+    EXPECT_EQ(Snapshot(kLinks + L"\\victim1"), victim);
+    EXPECT_EQ(report.filesRemoved + report.foldersRemoved, 0u);
+    if (!SystemOpensLinksThemselves(link)) {
+        EXPECT_TRUE(IsSeededLink(link));
+        EXPECT_TRUE(FailedWith(report, kErrorLedElsewhere));
+        GTEST_SKIP() << kLinksFollowed;
+    }
+    EXPECT_EQ(report.linksRemoved, 1u);
+    EXPECT_FALSE(Exists(link));
+}
+
+TEST(FolderRemoval, NoFolderCanBeSwappedForALinkWhileTheRemovalRuns)
+{
+    const std::wstring parent = kLinks + L"\\apps2";
+    const std::wstring install = parent + L"\\Brisklane";
+    if (!IsSeededLink(kLinks + L"\\stage2\\Brisklane"))
+        GTEST_SKIP() << "seed.sh made no staged link";
+    // The install folder holds the victim's names, so that a deletion led astray would hit the victim's files.
+    for (const std::wstring& folder : {parent, install, install + L"\\inner"})
+        ASSERT_TRUE(MakeFolder(folder));
+    for (const wchar_t* file : {L"\\a.txt", L"\\b.txt", L"\\inner\\c.txt", L"\\ro.txt"})
+        ASSERT_TRUE(MakeFile(install + file));
+    const auto victim = Snapshot(kLinks + L"\\victim2");
+
+    bool parentSwapped = false;
+    FolderRemovalCallbacks callbacks;
+    callbacks.listed = [&](size_t) {
+        // Every folder of the tree is held: none can be renamed away to make room for a link.
+        EXPECT_FALSE(MoveFileW((install + L"\\inner").c_str(), (parent + L"\\inner-away").c_str()));
+        EXPECT_FALSE(MoveFileW(install.c_str(), (parent + L"\\away").c_str()));
+        // Above the install folder a system may let a folder go (Wine does): then a link stands where the
+        // install folder was, and every path looked up from here on leads into the victim.
+        if (MoveFileW(parent.c_str(), (kLinks + L"\\apps2-away").c_str()))
+            parentSwapped = MoveFileW((kLinks + L"\\stage2").c_str(), parent.c_str()) != FALSE;
+    };
+    const FolderRemovalReport report = Remove(install, callbacks);
+
+    EXPECT_EQ(Snapshot(kLinks + L"\\victim2"), victim);
+    if (!parentSwapped) {
+        EXPECT_FALSE(Exists(install));
+        EXPECT_TRUE(report.RemovedEverything());
+        GTEST_SKIP() << "this system keeps the parent of a held folder in place; checked: the held folders could not "
+                        "be moved and everything was removed";
+    }
+    EXPECT_TRUE(FailedWith(report, kErrorLedElsewhere));
+    EXPECT_EQ(report.filesRemoved, 0u);
+    EXPECT_TRUE(Exists(kLinks + L"\\apps2-away\\Brisklane\\a.txt"));
+}
+
+TEST(FolderRemoval, LinksInsideAreRemovedAsLinksAndNeverEntered)
+{
+    const std::wstring install = kLinks + L"\\apps3\\Brisklane";
+    if (!IsSeededLink(install + L"\\folder-link"))
+        GTEST_SKIP() << "seed.sh made no links inside the install folder";
+    const auto victim = Snapshot(kLinks + L"\\victim3");
+
+    const FolderRemovalReport report = Remove(install);
+
+    EXPECT_EQ(Snapshot(kLinks + L"\\victim3"), victim);
+    EXPECT_FALSE(Exists(install + L"\\data\\own.bin"));
+    if (!SystemOpensLinksThemselves(install + L"\\folder-link")) {
+        EXPECT_TRUE(IsSeededLink(install + L"\\folder-link"));
+        EXPECT_TRUE(FailedWith(report, kErrorLedElsewhere));
+        GTEST_SKIP() << kLinksFollowed;
+    }
+    EXPECT_FALSE(Exists(install));
+    EXPECT_EQ(report.linksRemoved, 1u);  // the folder link; a file link goes with the files
+    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+}
+
+TEST(FolderRemoval, AHardLinkGoesWithoutChangingTheDataItShares)
+{
+    ScratchFolder dir(L"hardlink");
+    const std::wstring install = dir / L"Brisklane";
+    ASSERT_TRUE(MakeFolder(install));
+    ASSERT_TRUE(MakeFolder(dir / L"Outside"));
+    ASSERT_TRUE(MakeFile(dir / L"Outside\\shared.dat", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    if (!CreateHardLinkW((install + L"\\shared.dat").c_str(), (dir / L"Outside\\shared.dat").c_str(), nullptr))
+        GTEST_SKIP() << "this system makes no hard links here (error " << GetLastError() << ")";
+    const auto outside = Snapshot(dir / L"Outside");
+    ASSERT_TRUE(outside.at(L"shared.dat").attributes & FILE_ATTRIBUTE_READONLY);
+
+    const FolderRemovalReport report = Remove(install);
+
+    EXPECT_FALSE(Exists(install));
+    EXPECT_TRUE(report.RemovedEverything());
+    EXPECT_EQ(Snapshot(dir / L"Outside"), outside);
+}
+
+TEST(FolderRemoval, ReachesPathsBeyondMaxPathAndNamesEndingInADotOrASpace)
+{
+    ScratchFolder dir(L"names");
+    const std::wstring install = dir / L"Brisklane";
+    std::wstring deep = install;
+    ASSERT_TRUE(MakeFolder(deep));
+    while (deep.size() < 400) {
+        deep += L"\\a-folder-name-of-forty-characters-long-x";
+        ASSERT_TRUE(MakeFolder(deep));
+    }
+    ASSERT_TRUE(MakeFile(deep + L"\\deep.bin"));
+    ASSERT_TRUE(MakeFile(install + L"\\trail."));
+    ASSERT_TRUE(MakeFolder(install + L"\\dir "));
+    ASSERT_TRUE(MakeFile(install + L"\\dir \\inside "));
+    ASSERT_TRUE(Exists(install + L"\\trail."));
+
+    const FolderRemovalReport report = Remove(install);
+
+    EXPECT_FALSE(Exists(install));
+    EXPECT_EQ(report.filesRemoved, 3u);
+    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+}
+
+// The paths the system deletes at the next restart, from its list of (source, target) pairs in which an empty
+// target means deletion; in \\?\ form.
+std::vector<std::wstring> PendingDeletions()
+{
+    std::vector<std::wstring> deletions;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key)
+        != ERROR_SUCCESS)
+        return deletions;
+    DWORD size = 0;
+    RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size);
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
+    if (size
+        && RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()),
+                            &size)
+            == ERROR_SUCCESS) {
+        std::vector<std::wstring> strings;
+        const size_t units = size / sizeof(wchar_t);
+        for (size_t at = 0; at < units;) {
+            const std::wstring text(data.data() + at);
+            strings.push_back(text);
+            at += text.size() + 1;
+        }
+        for (size_t i = 0; i + 1 < strings.size(); i += 2)
+            if (!strings[i].empty() && strings[i + 1].empty() && strings[i].compare(0, 4, L"\\??\\") == 0)
+                deletions.push_back(L"\\\\?\\" + strings[i].substr(4));
+    }
+    RegCloseKey(key);
+    return deletions;
+}
+
+TEST(FolderRemoval, AFileInUseIsDeletedAtTheNextRestartWithItsFoldersDeepestFirst)
+{
+    ScratchFolder dir(L"in-use");
+    const std::wstring install = dir / L"Brisklane";
+    for (const wchar_t* folder : {L"", L"\\Game", L"\\Game\\bin", L"\\Other"})
+        ASSERT_TRUE(MakeFolder(install + folder));
+    for (const wchar_t* file : {L"\\Game\\bin\\game.exe", L"\\Game\\bin\\data.pak", L"\\Other\\o.txt"})
+        ASSERT_TRUE(MakeFile(install + file));
+    HANDLE held = CreateFileW((install + L"\\Game\\bin\\game.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const FolderRemovalReport report = Remove(install);
+    CloseHandle(held);
+
+    EXPECT_FALSE(Exists(install + L"\\Game\\bin\\data.pak"));
+    EXPECT_FALSE(Exists(install + L"\\Other"));
+    EXPECT_TRUE(report.failures.empty());
+    const std::vector<std::wstring> expected
+        = {Long(install + L"\\Game\\bin\\game.exe"), Long(install + L"\\Game\\bin"), Long(install + L"\\Game"),
+           Long(install)};
+    EXPECT_EQ(report.scheduledForRestart, expected);
+    // The system's own list holds them in the same order.
+    std::vector<std::wstring> ours;
+    for (const std::wstring& path : PendingDeletions())
+        if (path.find(install.substr(2)) != std::wstring::npos)
+            ours.push_back(path);
+    EXPECT_EQ(ours, expected);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+# Links for the engine tests, made from outside before they start: a Windows program under Wine cannot make
+# file system links. Each case gets a victim folder of its own that must come through byte for byte.
+set -eu
+c=$WINEPREFIX/drive_c
+links=$c/links
+victim() {
+  mkdir -p "$links/$1/inner"
+  printf 'victim %s a\n' "$1" > "$links/$1/a.txt"
+  printf 'victim %s b\n' "$1" > "$links/$1/b.txt"
+  printf 'victim %s inner\n' "$1" > "$links/$1/inner/c.txt"
+  printf 'victim %s read-only\n' "$1" > "$links/$1/ro.txt"
+  chmod a-w "$links/$1/ro.txt"
+}
+# A link standing at the install folder's own place.
+victim victim1
+mkdir -p "$links/apps1"
+ln -s "$links/victim1" "$links/apps1/Brisklane"
+# A parent folder swapped during the run for one that holds a link in the install folder's place.
+victim victim2
+mkdir -p "$links/stage2"
+ln -s "$links/victim2" "$links/stage2/Brisklane"
+# Links inside an install folder: to a folder, and to a read-only file.
+victim victim3
+mkdir -p "$links/apps3/Brisklane/data"
+printf 'launcher\n' > "$links/apps3/Brisklane/data/own.bin"
+ln -s "$links/victim3" "$links/apps3/Brisklane/folder-link"
+ln -s "$links/victim3/ro.txt" "$links/apps3/Brisklane/data/file-link.txt"
