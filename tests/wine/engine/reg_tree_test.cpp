@@ -132,3 +132,78 @@ TEST_F(RegKeyTreeTest, ChildRefusingFullAccessStopsTheWalk)
 }
 
 }  // namespace
+
+namespace {
+
+// Makes key (in the 32-bit view) a registry link to target, a full registry path such as
+// \Registry\Machine\Software\VictimVendor.
+bool MakeRegistryLink(const std::wstring& key, const std::wstring& target)
+{
+    HKEY link = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_32KEY, nullptr, &link, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG set = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.c_str()),
+                                    static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    RegCloseKey(link);
+    return set == ERROR_SUCCESS;
+}
+
+// The walk on a thread of its own: a walk that spins must fail the test, not hang it.
+bool DeleteWithin(const std::wstring& key, DWORD milliseconds, bool& result)
+{
+    struct Call {
+        std::wstring key;
+        bool result = false;
+    };
+    auto* call = new Call{key};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* parameter) -> DWORD {
+            auto* c = static_cast<Call*>(parameter);
+            c->result = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, c->key.c_str());
+            return 0;
+        },
+        call, 0, nullptr);
+    const bool ended = WaitForSingleObject(thread, milliseconds) == WAIT_OBJECT_0;
+    CloseHandle(thread);
+    if (!ended)
+        return false;  // the spinning walk keeps the call; the process ends with the suite
+    result = call->result;
+    delete call;
+    return true;
+}
+
+TEST_F(RegKeyTreeTest, RegistryLinksAreRemovedAsLinksAndADanglingOneEndsTheWalk)
+{
+    const std::wstring victim = kScratchKey + L"\\VictimVendor";
+    ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, victim + L"\\Settings", KEY_WOW64_64KEY, L"Keep", L"me"));
+    const std::wstring victimTarget = L"\\Registry\\Machine\\" + victim;
+    struct Case {
+        const char* name;
+        std::wstring linkKey;  // relative to the product key; empty: the product key itself
+        std::wstring target;
+    };
+    const Case cases[] = {
+        {"a link below the product key", L"\\Vendor", victimTarget},
+        {"a dangling link below the product key", L"\\Dangling", L"\\Registry\\Machine\\Software\\NoSuchVendorAnywhere"},
+        {"the product key itself a link", L"", victimTarget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.linkKey.empty())
+            MakeTree(kProductKey, KEY_WOW64_32KEY);
+        ASSERT_TRUE(MakeRegistryLink(kProductKey + c.linkKey, c.target));
+        bool removed = false;
+        ASSERT_TRUE(DeleteWithin(kProductKey, 10000, removed)) << "the walk did not end";
+        EXPECT_TRUE(removed);
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_32KEY));
+        HKEY link = nullptr;
+        EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey.c_str(), REG_OPTION_OPEN_LINK,
+                                KEY_READ | KEY_WOW64_32KEY, &link),
+                  ERROR_SUCCESS);
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, victim + L"\\Settings", KEY_WOW64_64KEY));
+    }
+}
+
+}  // namespace
