@@ -1,0 +1,29 @@
+// How an uninstall ended, and the exit code a deployment tool reads for it (the Windows Installer's codes,
+// which such tools already understand).
+#pragma once
+
+namespace derovavuruv {
+
+enum class UninstallOutcome {
+    Removed,           // everything removed
+    RemovedAtRestart,  // removed; files in use are deleted at the next restart
+    UserClosed,        // the user closed the window without removing
+    NoRecord,          // no install record, or one that counts as none
+    Busy,              // the launcher or the game runs, or another uninstall does: try again later
+    Failed,            // anything else: relocation failed, or something could not even be scheduled
+};
+
+constexpr int kExitRemoved = 0;
+constexpr int kExitRestartRequired = 3010;
+constexpr int kExitUserClosed = 1602;
+constexpr int kExitFailed = 1603;
+constexpr int kExitNoRecord = 1605;
+constexpr int kExitBusy = 1618;
+
+int ExitCodeOf(UninstallOutcome outcome);
+
+// What a removal that ran to its end amounts to, from its counts of failures and of entries left for the
+// restart.
+UninstallOutcome OutcomeOfRemoval(bool anyFailure, bool anyScheduled);
+
+}  // namespace derovavuruv
