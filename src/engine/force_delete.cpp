@@ -1,6 +1,6 @@
 #include "engine/force_delete.h"
 
-#include "engine/engine_handles.h"
+#include "framework/scoped_handle.h"
 
 #include <windows.h>
 
@@ -19,7 +19,7 @@ bool ForceDeleteFile(const CString& path)
 
     // Share mode 0: this succeeds only when nobody else has the file open, and the system then deletes it as
     // the handle closes.
-    engine_detail::KernelHandle file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                                   FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    ScopedHandle file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     return file.IsValid();
 }

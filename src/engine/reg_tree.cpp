@@ -1,6 +1,6 @@
 #include "engine/reg_tree.h"
 
-#include "engine/engine_handles.h"
+#include "framework/scoped_handle.h"
 #include "engine/portable/path_text.h"
 
 bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
@@ -9,7 +9,7 @@ bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
         return false;
 
     // Each level opens its key from the root by full path, so only one handle per level is open at a time.
-    engine_detail::RegKey key;
+    ScopedRegKey key;
     const LONG opened = ::RegOpenKeyExW(root, keyPath, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, key.Receive());
     if (opened != ERROR_SUCCESS)
         return opened == ERROR_FILE_NOT_FOUND;
@@ -18,7 +18,7 @@ bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
     // the walk skip one.
     wchar_t name[256];
     DWORD nameSize = 256;
-    while (::RegEnumKeyExW(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+    while (::RegEnumKeyExW(key.Get(), 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
         const CString child(derovavuruv::JoinPath(keyPath.str(), std::wstring(name, nameSize)));
         if (!DeleteRegKeyTree(root, child))
             return false;

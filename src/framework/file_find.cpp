@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <vector>
 
-CFileFind::CFileFind() : m_hFind(INVALID_HANDLE_VALUE), m_bNextReady(false), m_current(), m_next() {}
+CFileFind::CFileFind() : m_bNextReady(false), m_current(), m_next() {}
 
 CFileFind::~CFileFind()
 {
@@ -12,10 +12,7 @@ CFileFind::~CFileFind()
 
 void CFileFind::Close()
 {
-    if (m_hFind != INVALID_HANDLE_VALUE) {
-        ::FindClose(m_hFind);
-        m_hFind = INVALID_HANDLE_VALUE;
-    }
+    m_hFind.Close();
     m_bNextReady = false;
     m_current = WIN32_FIND_DATAW();
     m_next = WIN32_FIND_DATAW();
@@ -30,8 +27,8 @@ BOOL CFileFind::FindFile(const wchar_t* pattern)
     if (std::wcslen(pattern) >= MAX_PATH)
         return FALSE;
 
-    m_hFind = ::FindFirstFileW(pattern, &m_next);
-    if (m_hFind == INVALID_HANDLE_VALUE)
+    m_hFind.Reset(::FindFirstFileW(pattern, &m_next));
+    if (!m_hFind.IsValid())
         return FALSE;
     m_bNextReady = true;
 
@@ -58,10 +55,10 @@ BOOL CFileFind::FindFile(const wchar_t* pattern)
 
 BOOL CFileFind::FindNextFile()
 {
-    if (m_hFind == INVALID_HANDLE_VALUE || !m_bNextReady)
+    if (!m_hFind.IsValid() || !m_bNextReady)
         return FALSE;
     m_current = m_next;
-    m_bNextReady = ::FindNextFileW(m_hFind, &m_next) != FALSE;
+    m_bNextReady = ::FindNextFileW(m_hFind.Get(), &m_next) != FALSE;
     return m_bNextReady ? TRUE : FALSE;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "framework/cstring.h"
+#include "framework/scoped_handle.h"
 
 #include <windows.h>
 
@@ -37,7 +38,7 @@ public:
     BOOL IsDots() const;
 
 private:
-    HANDLE m_hFind;
+    ScopedFindHandle m_hFind;
     bool m_bNextReady;
     WIN32_FIND_DATAW m_current;
     WIN32_FIND_DATAW m_next;

@@ -1,6 +1,7 @@
 #include "worker/uninstall_run.h"
 
 #include "engine/engine.h"
+#include "engine/portable/product_key.h"
 #include "worker/install_location_guard.h"
 #include "worker/uninstall_messages.h"
 
@@ -48,9 +49,7 @@ int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const Un
     CStringList folders(10);
     ListFolderTree(record->InstallLocation, files, folders);
 
-    CString keyPath;
-    keyPath.Format(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s", productKey.GetString());
-    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, CString(UninstallKeyPath(productKey.str())));
     DeleteShortcuts(record->InstallLocation, record->LinkName);
 
     const int total = files.GetCount();
