@@ -15,3 +15,6 @@ endif()
 # The mask tests read the committed bitmaps of res/.
 target_compile_definitions(host_tests PRIVATE DEROVAVURUV_RES_DIR="${CMAKE_SOURCE_DIR}/res")
 add_test(NAME host_tests COMMAND host_tests)
+
+# The areas of src/ include one another downward only (tools/check-layers prints the graph).
+add_test(NAME layers COMMAND ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR}/src)

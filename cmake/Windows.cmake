@@ -1,11 +1,23 @@
-# Windows configuration: the product DeRovavuruv.exe and the Windows test executables, which run under Wine
+# Windows configuration: the product DeRovavuruv.exe and the Windows tests, which run under Wine
 # through scripts/winebench. The same file serves the 32-bit product build (preset win) and the 64-bit twin
-# of the tests (preset win64) for machines that cannot execute 32-bit code.
+# of the tests (preset win64) for machines that cannot execute 32-bit code. The cross-build uses mingw-w64;
+# the options of the GNU toolchain are given only to it, so that the project configures with MSVC as well.
 set(win_definitions UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
-set(win_options -Wall -Wextra -municode -fno-exceptions)
-# Statically linked: the executable imports nothing but Windows system DLLs.
-set(win_link_options -static -static-libgcc -static-libstdc++ -municode)
 set(win_system_libs comctl32 shlwapi psapi shell32 ole32 uuid advapi32 user32 gdi32 kernel32)
+if(MINGW OR CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(win_options -Wall -Wextra -fno-exceptions -municode)
+  # Statically linked: the executables import nothing but Windows system DLLs.
+  set(win_static_link -static -static-libgcc -static-libstdc++)
+  # A wide entry point (wWinMain, wmain); GoogleTest brings a narrow main(), so its suites go without.
+  set(win_unicode_entry -municode)
+elseif(MSVC)
+  # Static run-time library: see CMAKE_MSVC_RUNTIME_LIBRARY in CMakeLists.txt. The linker finds the
+  # wide entry points by itself.
+  set(win_options /W4 /utf-8)
+  set(win_static_link)
+  set(win_unicode_entry)
+endif()
+set(win_link_options ${win_static_link} ${win_unicode_entry})
 
 target_compile_definitions(drv_portable PUBLIC ${win_definitions})
 
@@ -16,38 +28,37 @@ target_compile_definitions(drv_framework PUBLIC ${win_definitions})
 target_compile_options(drv_framework PUBLIC ${win_options})
 target_link_libraries(drv_framework PUBLIC ${win_system_libs})
 
-# One library per area, so that a test links the very code it tests and nothing half-built elsewhere;
-# drv_program is all of them, the program without its entry point.
-set(area_libraries)
-foreach(area skin engine ui worker app)
+# One library per area, so that a test links the very code it tests and nothing half-built elsewhere. Each
+# links the areas it calls, all of them below it (tools/check-layers holds the includes to that order):
+# app -> ui -> worker -> engine -> framework, ui -> skin -> framework, and the portable rules.
+function(add_area area)
   file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${area}/*.cpp)
   list(FILTER area_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
-  if(area_sources)
-    add_library(drv_${area} STATIC ${area_sources})
-    target_link_libraries(drv_${area} PUBLIC drv_framework drv_portable)
-    list(APPEND area_libraries drv_${area})
-  endif()
-endforeach()
-# The areas' calls into each other, declared so that CMake orders the archives (and repeats the cycle of
-# the dialogs and the worker) on every link line: it does not repeat a library merely listed twice.
-if(TARGET drv_ui AND TARGET drv_worker)
-  target_link_libraries(drv_ui PUBLIC drv_skin drv_worker)
-  target_link_libraries(drv_worker PUBLIC drv_ui drv_skin drv_engine drv_app)
-  target_link_libraries(drv_app PUBLIC drv_ui)
-  # The cycle app -> ui -> worker -> app (the worker reads the product key that start-up sets).
-  set_target_properties(drv_app drv_ui drv_worker PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
-endif()
+  add_library(drv_${area} STATIC ${area_sources})
+  target_link_libraries(drv_${area} PUBLIC ${ARGN})
+endfunction()
+add_area(skin drv_framework drv_portable)
+add_area(engine drv_framework drv_portable)
+add_area(worker drv_engine drv_framework drv_portable)
+add_area(ui drv_worker drv_skin drv_framework)
+add_area(app drv_ui drv_framework drv_portable)
+# The whole program without its entry point: the top area brings the rest, each library once.
 add_library(drv_program INTERFACE)
-# Listed twice: the areas call each other (the dialogs call the worker, the worker the dialogs).
-target_link_libraries(drv_program INTERFACE ${area_libraries} ${area_libraries} drv_framework drv_portable)
+target_link_libraries(drv_program INTERFACE drv_app)
 
 set(resource_script ${CMAKE_SOURCE_DIR}/res/DeRovavuruv.rc)
 enable_language(RC)
-set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+# The resource script is UTF-8 (its code page, 65001, in each compiler's own spelling).
+if(MSVC)
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} /c65001")
+else()
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+endif()
 
 add_executable(DeRovavuruv WIN32 ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${resource_script})
 target_link_libraries(DeRovavuruv PRIVATE drv_program)
-target_link_options(DeRovavuruv PRIVATE ${win_link_options} -mwindows)
+# WIN32 makes it a GUI program (-mwindows with mingw-w64, /SUBSYSTEM:WINDOWS with MSVC).
+target_link_options(DeRovavuruv PRIVATE ${win_link_options})
 set_target_properties(DeRovavuruv PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Small programs that the tests start: each tests/wine/programs/NAME.cpp becomes NAME.exe.
@@ -78,7 +89,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   list(APPEND helper_copies --copy ${sleeper64})
 endif()
 
-target_compile_options(gtest PRIVATE -Wno-error)
+if(NOT MSVC)
+  target_compile_options(gtest PRIVATE -Wno-error)
+endif()
 set(bench ${CMAKE_SOURCE_DIR}/scripts/winebench)
 
 # One test executable per folder tests/wine/SUITE/, run as one Wine process: each start costs seconds.
@@ -101,8 +114,8 @@ foreach(dir IN LISTS suite_dirs)
   else()
     target_link_libraries(${target} PRIVATE drv_program GTest::gtest_main)
   endif()
-  # GoogleTest brings a narrow main(), so no -municode here.
-  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++)
+  # GoogleTest brings a narrow main(), so no wide entry point here.
+  target_link_options(${target} PRIVATE ${win_static_link})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # A suite may prepare its prefix from outside before it runs (tests/wine/SUITE/seed.sh, run by winebench
   # with WINEPREFIX set): what a Windows program cannot make under Wine, such as links in the file system.
@@ -131,8 +144,6 @@ foreach(program uninstall_bench minimal_window platform_floor)
   target_link_options(${program} PRIVATE ${win_link_options})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()
-target_link_options(minimal_window PRIVATE -mwindows)
-target_link_options(platform_floor PRIVATE -mwindows)
 
 # End to end: the real executable in real windows, clicked with xdotool (tests/e2e/run.sh).
 add_test(NAME e2e COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/run.sh ${CMAKE_BINARY_DIR})

@@ -1,9 +1,9 @@
 #include "app/derovavuruv_app.h"
 
 #include "app/portable/command_line.h"
-#include "app/portable/relocation_paths.h"
 #include "app/relocation.h"
 #include "app/run_main_dialog.h"
+#include "engine/portable/product_key.h"
 
 #include <commctrl.h>
 

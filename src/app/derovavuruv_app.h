@@ -14,6 +14,7 @@ private:
 };
 
 extern CDeRovavuruvApp theApp;
-// The product's key under the Uninstall key; set first thing at start-up, read by the worker.
+// The product's key under the Uninstall key; set first thing at start-up and handed to the main dialog,
+// which gives the worker its own copy.
 extern CString g_strProductKey;
 extern bool g_bRunBin;

@@ -1,5 +1,6 @@
 #include "app/run_main_dialog.h"
 
+#include "app/derovavuruv_app.h"
 #include "framework/win_app.h"
 #include "ui/derovavuruv_dlg.h"
 
@@ -8,6 +9,7 @@ namespace derovavuruv {
 void RunMainDialog(CWinApp& app)
 {
     CDeRovavuruvDlg dlg;
+    dlg.m_strProductKey = g_strProductKey;
     app.m_pMainWnd = &dlg;
     // Every way of closing the dialog ends the program alike; the result tells nothing more.
     dlg.DoModal();

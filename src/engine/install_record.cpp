@@ -1,6 +1,7 @@
 #include "engine/install_record.h"
 
 #include "engine/portable/path_text.h"
+#include "engine/portable/product_key.h"
 #include "engine/reg_value.h"
 
 std::unique_ptr<CInstallRecord> LoadInstallRecord()
@@ -27,7 +28,7 @@ std::unique_ptr<CInstallRecord> LoadInstallRecord()
     };
 
     std::unique_ptr<CInstallRecord> record(new CInstallRecord());
-    const CString keyPath(kInstallRecordKeyPath);
+    const CString keyPath(derovavuruv::UninstallKeyPath(derovavuruv::kProductKey));
     for (const Field& field : fields)
         (*record).*field.member = ReadRegValue(keyPath, field.valueName, CString());
     return record;

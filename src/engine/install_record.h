@@ -5,10 +5,6 @@
 
 #include <memory>
 
-// The product's uninstall key below HKEY_LOCAL_MACHINE (32-bit registry view).
-inline constexpr wchar_t kInstallRecordKeyPath[] =
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
-
 // Each field is named after the registry value that fills it and is empty when that value is missing,
 // unreadable, of another type or empty. InstallLocation and LinkName are the ones the uninstall cannot do
 // without; the standard uninstall values are kept but not used.
@@ -29,7 +25,8 @@ struct CInstallRecord {
     CString ModifyPath;
 };
 
-// Always a record, owned by the caller; a missing key gives fourteen empty fields.
+// Always a record, owned by the caller; a missing key gives fourteen empty fields. Read from the product's
+// key (UninstallKeyPath of kProductKey) in the 32-bit registry view.
 std::unique_ptr<CInstallRecord> LoadInstallRecord();
 
 // LauncherPath \ LauncherRun, joined with one backslash and nothing trimmed.

@@ -13,26 +13,14 @@
 namespace derovavuruv {
 namespace {
 
-// A registry key opened for reading, closed on every path.
-class ReadKey {
-public:
-    ReadKey(HKEY parent, const wchar_t* path)
-    {
-        if (::RegOpenKeyExW(parent, path, 0, KEY_READ | KEY_WOW64_64KEY, &m_key) != ERROR_SUCCESS)
-            m_key = nullptr;
-    }
-    ~ReadKey()
-    {
-        if (m_key)
-            ::RegCloseKey(m_key);
-    }
-    ReadKey(const ReadKey&) = delete;
-    ReadKey& operator=(const ReadKey&) = delete;
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+// A registry key of the native view opened for reading; empty when it cannot be opened.
+ScopedRegKey OpenForReading(HKEY parent, const wchar_t* path)
+{
+    ScopedRegKey key;
+    if (::RegOpenKeyExW(parent, path, 0, KEY_READ | KEY_WOW64_64KEY, key.Receive()) != ERROR_SUCCESS)
+        key.Release();
+    return key;
+}
 
 // The folder as written and, when it exists, where it really is (a redirected Documents, a junction).
 void AddFolder(std::vector<std::wstring>& list, const std::wstring& folder)
@@ -145,16 +133,16 @@ void AddKnownFolders(std::vector<std::wstring>& folders)
 // are installed below it, in AppData for instance).
 void AddOtherProfiles(std::vector<std::wstring>& trees, const std::wstring& ownProfile)
 {
-    ReadKey list(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
-    if (!list.Get())
+    const ScopedRegKey list = OpenForReading(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    if (!list.IsValid())
         return;
     wchar_t sid[256];
     for (DWORD index = 0;; ++index) {
         DWORD sidLength = 256;
         if (::RegEnumKeyExW(list.Get(), index, sid, &sidLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        ReadKey profile(list.Get(), sid);
-        if (!profile.Get())
+        const ScopedRegKey profile = OpenForReading(list.Get(), sid);
+        if (!profile.IsValid())
             continue;
         std::vector<wchar_t> value(MAX_PATH);
         DWORD type = 0;

@@ -1,5 +1,7 @@
 #include "engine/reg_tree.h"
 
+#include "framework/scoped_handle.h"
+
 #include <string>
 
 namespace {
@@ -28,29 +30,16 @@ bool IsLink(HKEY key)
         && type == REG_LINK;
 }
 
-class OpenKey {
-public:
-    OpenKey(HKEY parent, const wchar_t* name)
-    {
-        m_error = ::RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, kAccess, &m_key);
-        if (m_error != ERROR_SUCCESS)
-            m_key = nullptr;
-    }
-    ~OpenKey()
-    {
-        if (m_key)
-            ::RegCloseKey(m_key);
-    }
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-
-    HKEY Get() const { return m_key; }
-    LONG Error() const { return m_error; }
-
-private:
-    HKEY m_key = nullptr;
-    LONG m_error = ERROR_SUCCESS;
-};
+// A key opened without following a link at its name; relative to its parent's handle, so that no name is
+// looked up twice.
+ScopedRegKey OpenKeyItself(HKEY parent, const wchar_t* name, LONG& error)
+{
+    ScopedRegKey key;
+    error = ::RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, kAccess, key.Receive());
+    if (error != ERROR_SUCCESS)
+        key.Release();
+    return key;
+}
 
 // Children first, each at index 0 anew: the previous child is gone, and keys that others add or remove
 // meanwhile cannot make the walk skip one. A child that can neither be opened nor removed, or that comes back
@@ -68,8 +57,9 @@ bool DeleteKeyAndSubkeys(HKEY key)
         const std::wstring child(name, nameSize);
         if (child == previous)
             return false;
-        OpenKey opened(key, child.c_str());
-        if (!opened.Get() || !DeleteKeyAndSubkeys(opened.Get()))
+        LONG error = ERROR_SUCCESS;
+        const ScopedRegKey opened = OpenKeyItself(key, child.c_str(), error);
+        if (!opened.IsValid() || !DeleteKeyAndSubkeys(opened.Get()))
             return false;
         previous = child;
     }
@@ -82,8 +72,9 @@ bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
 {
     if (keyPath.IsEmpty())
         return false;
-    OpenKey key(root, keyPath);
-    if (!key.Get())
-        return key.Error() == ERROR_FILE_NOT_FOUND;
+    LONG error = ERROR_SUCCESS;
+    const ScopedRegKey key = OpenKeyItself(root, keyPath, error);
+    if (!key.IsValid())
+        return error == ERROR_FILE_NOT_FOUND;
     return DeleteKeyAndSubkeys(key.Get());
 }

@@ -1,6 +1,6 @@
 #include "engine/reg_value.h"
 
-#include "engine/engine_handles.h"
+#include "framework/scoped_handle.h"
 #include "engine/portable/reg_value_text.h"
 #include "engine/text_convert.h"
 
@@ -14,13 +14,13 @@ CString ReadRegValue(const CString& keyPath, const CString& valueName, const CSt
 
     // The installer is a 32-bit program and wrote the record into the 32-bit view; a 64-bit build must ask
     // for that view by name or it would look in the other one.
-    engine_detail::RegKey key;
+    ScopedRegKey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) != ERROR_SUCCESS)
         return defaultText;
 
     DWORD type = REG_NONE;
     DWORD size = 0;
-    if (::RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+    if (::RegQueryValueExW(key.Get(), valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
         return defaultText;
 
     std::vector<std::uint8_t> data;
@@ -43,7 +43,7 @@ CString ReadRegValue(const CString& keyPath, const CString& valueName, const CSt
     // The empty binary value asks for a zero-sized buffer; give the call a valid pointer all the same.
     std::uint8_t none = 0;
     std::uint8_t* buffer = data.empty() ? &none : data.data();
-    if (::RegQueryValueExW(key, valueName, nullptr, nullptr, buffer, &read) != ERROR_SUCCESS)
+    if (::RegQueryValueExW(key.Get(), valueName, nullptr, nullptr, buffer, &read) != ERROR_SUCCESS)
         return defaultText;
     if (read > data.size())
         read = static_cast<DWORD>(data.size());

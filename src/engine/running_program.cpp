@@ -1,6 +1,6 @@
 #include "engine/running_program.h"
 
-#include "engine/engine_handles.h"
+#include "framework/scoped_handle.h"
 #include "engine/portable/path_text.h"
 
 #include <cwchar>
@@ -31,7 +31,7 @@ CString GetProcessImagePath(HANDLE process)
 
 bool IsProgramRunning(const CString& programPath)
 {
-    engine_detail::KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.IsValid())
         return false;
 
@@ -42,7 +42,7 @@ bool IsProgramRunning(const CString& programPath)
 
     const std::wstring wanted = derovavuruv::PathStem(programPath.str());
     do {
-        engine_detail::KernelHandle process(OpenProcessForImagePath(entry.th32ProcessID));
+        ScopedHandle process(OpenProcessForImagePath(entry.th32ProcessID));
         if (!process.IsValid())
             continue;
         const CString imagePath = GetProcessImagePath(process.Get());

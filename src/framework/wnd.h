@@ -81,6 +81,8 @@ public:
     {
         return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
     }
+    // The window owns the region from this call on: pass a region detached from its CRgn.
+    int SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }
     BOOL SetWindowText(const wchar_t* text) { return ::SetWindowTextW(m_hWnd, text); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }

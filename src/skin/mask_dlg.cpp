@@ -95,13 +95,13 @@ void CMaskDlg::ApplyMaskRegion()
     }
     if (!read)
         return;
-    HRGN full = ::CreateRectRgn(0, 0, width, height);
+    CRgn full;
+    full.CreateRectRgn(0, 0, width, height);
     // The white pixels are gathered as runs of a row rather than one region per pixel: the same pixel
     // set with one union per run.
-    HRGN outside = ::CreateRectRgn(0, 0, 0, 0);
+    CRgn outside;
+    outside.CreateRectRgn(0, 0, 0, 0);
     UnionRuns(outside, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Outside));
-    ::CombineRgn(full, full, outside, RGN_DIFF);
-    ::DeleteObject(outside);
-    // The window owns the region from here on.
-    ::SetWindowRgn(m_hWnd, full, TRUE);
+    full.CombineRgn(full, outside, RGN_DIFF);
+    SetWindowRgn(full.Detach(), TRUE);
 }

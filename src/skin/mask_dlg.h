@@ -7,8 +7,8 @@
 // that calls DoModal, which may be a worker thread.
 #pragma once
 
-#include "framework/bitmap.h"
 #include "framework/dialog.h"
+#include "framework/gdi.h"
 
 class CMaskDlg : public CDialogEx {
 public:

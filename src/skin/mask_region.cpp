@@ -1,6 +1,7 @@
 #include "skin/mask_region.h"
 
 #include "framework/dc.h"
+#include "framework/gdi.h"
 #include "framework/wnd.h"
 
 using derovavuruv::skin::MaskPixels;
@@ -33,10 +34,9 @@ bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels
 void UnionRuns(HRGN region, const std::vector<MaskRun>& runs)
 {
     for (const MaskRun& run : runs) {
-        if (HRGN piece = ::CreateRectRgn(run.left, run.top, run.right, run.bottom)) {
+        CRgn piece;
+        if (piece.CreateRectRgn(run.left, run.top, run.right, run.bottom))
             ::CombineRgn(region, region, piece, RGN_OR);
-            ::DeleteObject(piece);
-        }
     }
 }
 
@@ -51,8 +51,8 @@ HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
         CClientDC reference(pWnd);
         read = ReadMaskPixels(hMask, reference, pixels, width, height);
     }
-    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-    if (read && region)
+    CRgn region;
+    if (region.CreateRectRgn(0, 0, 0, 0) && read)
         UnionRuns(region, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Inside));
-    return region;
+    return region.Detach();
 }

@@ -5,10 +5,10 @@
 #include "framework/dc.h"
 #include "skin/mask_region.h"
 
-CSkinButton* CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID, UINT nOverID,
-                              UINT nDisabledID, UINT nMaskID, BOOL bCheckBox)
+std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID,
+                                              UINT nOverID, UINT nDisabledID, UINT nMaskID, BOOL bCheckBox)
 {
-    auto* button = new CSkinButton;
+    auto button = std::make_unique<CSkinButton>();
     button->Create(L"", WS_CHILD | WS_VISIBLE | (bCheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON), CRect(0, 0, 0, 0),
                    pParent, nID);
     button->SkinAndPlace(nNormalID, nDownID, nOverID, nDisabledID, nMaskID, x, y);
@@ -48,9 +48,10 @@ void CSkinButton::LoadSkinBitmaps(UINT nNormalID, UINT nDownID, UINT nOverID, UI
         m_bmpDisabled.LoadBitmap(disabled);
     if (nMaskID) {
         m_bmpMask.LoadBitmap(nMaskID);
-        if (HRGN region = MaskBitmapToRegion(m_bmpMask, this)) {
-            ::SetWindowRgn(m_hWnd, region, TRUE);
-            m_hShapeRgn = region;
+        CRgn region;
+        if (region.Attach(MaskBitmapToRegion(m_bmpMask, this))) {
+            m_hShapeRgn = region.Detach();
+            SetWindowRgn(m_hShapeRgn, TRUE);
         }
     }
 }

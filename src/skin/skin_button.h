@@ -5,8 +5,10 @@
 // Objects come from CreateSkinButton, belong to the caller and are used by the thread that made the window.
 #pragma once
 
-#include "framework/bitmap.h"
 #include "framework/controls.h"
+#include "framework/gdi.h"
+
+#include <memory>
 
 class CDC;
 
@@ -52,5 +54,5 @@ protected:
 };
 
 // x, y in the parent's client area; the button takes the size of its normal face.
-CSkinButton* CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID, UINT nOverID,
-                              UINT nDisabledID, UINT nMaskID, BOOL bCheckBox);
+std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID,
+                                              UINT nOverID, UINT nDisabledID, UINT nMaskID, BOOL bCheckBox);

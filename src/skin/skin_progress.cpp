@@ -4,10 +4,10 @@
 #include "resource.h"
 #include "skin/mask_region.h"
 
-CQzSkinProgressControl* CreateProgressBar(CWnd* pParentDialog)
+std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
 {
-    auto* bar = new CQzSkinProgressControl;
-    bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 0, 0), pParentDialog, IDC_PROGRESS);
+    auto bar = std::make_unique<CQzSkinProgressControl>();
+    bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 0, 0), pParent, nID);
     bar->LoadSkin();
     bar->SetSkinRange(100);
     bar->SetSkinPos(0);
@@ -17,7 +17,7 @@ CQzSkinProgressControl* CreateProgressBar(CWnd* pParentDialog)
         if (mask.LoadBitmap(IDB_PROGRESS_MASK))
             mask.GetBitmap(&bm);
     }
-    bar->MoveWindow(30, 380, bm.bmWidth, bm.bmHeight + 5, TRUE);
+    bar->MoveWindow(x, y, bm.bmWidth, bm.bmHeight + 5, TRUE);
     bar->ShowWindow(SW_HIDE);
     return bar;
 }
@@ -29,12 +29,12 @@ void CQzSkinProgressControl::LoadSkin()
     m_bmpMask.DeleteObject();
     m_bmpFill.LoadBitmap(IDB_PROGRESS_FILL);
     m_bmpBar.LoadBitmap(IDB_PROGRESS_BAR);
-    HRGN region = nullptr;
+    CRgn region;
     if (m_bmpMask.LoadBitmap(IDB_PROGRESS_MASK))
-        region = MaskBitmapToRegion(m_bmpMask, this);
-    m_hRgn = region;
-    if (region)
-        ::SetWindowRgn(m_hWnd, region, TRUE);
+        region.Attach(MaskBitmapToRegion(m_bmpMask, this));
+    m_hRgn = region.Detach();
+    if (m_hRgn)
+        SetWindowRgn(m_hRgn, TRUE);
 }
 
 void CQzSkinProgressControl::SetSkinRange(int nUpper)

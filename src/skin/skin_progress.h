@@ -6,9 +6,11 @@
 // picture is missing. Used only by the thread that owns the main dialog.
 #pragma once
 
-#include "framework/bitmap.h"
 #include "framework/controls.h"
+#include "framework/gdi.h"
 #include "skin/portable/progress_fill.h"
+
+#include <memory>
 
 class CQzSkinProgressControl : public CProgressCtrl {
 public:
@@ -33,6 +35,6 @@ protected:
     derovavuruv::skin::ProgressFill m_fill;  // range 0..100, position 0
 };
 
-// Creates the bar on the main dialog: skinned, range 0..100 at 0, placed at (30, 380) in the size of its
-// mask plus five rows (which the region hides), and hidden. The dialog keeps the pointer.
-CQzSkinProgressControl* CreateProgressBar(CWnd* pParentDialog);
+// Creates the bar with its pictures: skinned, range 0..100 at 0, placed at (x, y) in the parent's client
+// area in the size of its mask plus five rows (which the region hides), and hidden.
+std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y);

@@ -2,10 +2,11 @@
 
 #include "framework/dc.h"
 
-CQzSkinText* CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx, int cy,
-                            COLORREF crText, int nFontHeight, int nFontWeight, const CString& strFaceName)
+std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx,
+                                            int cy, COLORREF crText, int nFontHeight, int nFontWeight,
+                                            const CString& strFaceName)
 {
-    auto* label = new CQzSkinText;
+    auto label = std::make_unique<CQzSkinText>();
     label->m_crText = crText;
     label->m_nFontHeight = nFontHeight;
     label->m_strText = strText;
@@ -23,24 +24,20 @@ CQzSkinText* CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int
     return label;
 }
 
-HFONT CQzSkinText::CreateLabelFont() const
+BOOL CQzSkinText::CreateLabelFont(CFont& font) const
 {
-    return ::CreateFontW(m_nFontHeight, 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                         m_strFaceName);
+    return font.CreateFont(m_nFontHeight, 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                           m_strFaceName);
 }
 
 CSize CQzSkinText::GetTextSize()
 {
     CClientDC dc(this);
-    HFONT font = CreateLabelFont();
-    CSize size;
-    {
-        CSelectObject selected(dc, font);
-        size = dc.GetTextExtent(m_strText, m_strText.GetLength());
-    }
-    ::DeleteObject(font);
-    return size;
+    CFont font;
+    CreateLabelFont(font);
+    CSelectObject selected(dc, font);
+    return dc.GetTextExtent(m_strText, m_strText.GetLength());
 }
 
 LRESULT CQzSkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -66,7 +63,8 @@ void CQzSkinText::OnPaint()
     CPaintDC dc(this);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_crText);
-    HFONT font = CreateLabelFont();
+    CFont font;
+    CreateLabelFont(font);
     {
         CSelectObject selected(dc, font);
         CRect rc;
@@ -81,5 +79,4 @@ void CQzSkinText::OnPaint()
             rc.top = 0;
         dc.DrawText(m_strText, m_strText.GetLength(), &rc, DT_WORDBREAK | DT_CENTER);
     }
-    ::DeleteObject(font);
 }

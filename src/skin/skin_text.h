@@ -13,6 +13,9 @@
 
 #include "framework/controls.h"
 #include "framework/cstring.h"
+#include "framework/gdi.h"
+
+#include <memory>
 
 class CQzSkinText : public CStatic {
 public:
@@ -28,10 +31,11 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
-    // The caller deletes it.
-    HFONT CreateLabelFont() const;
+    // The label's font, made into font; the caller keeps it only as long as one paint or measurement.
+    BOOL CreateLabelFont(CFont& font) const;
 };
 
 // cx and cy of 0 or less (both) size the label to its text on one line; otherwise both are used as given.
-CQzSkinText* CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx, int cy,
-                            COLORREF crText, int nFontHeight, int nFontWeight, const CString& strFaceName);
+std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx,
+                                            int cy, COLORREF crText, int nFontHeight, int nFontWeight,
+                                            const CString& strFaceName);

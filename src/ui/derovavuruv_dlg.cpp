@@ -3,11 +3,7 @@
 #include <initializer_list>
 
 #include "framework/app_module.h"
-#include "framework/cstring.h"
 #include "resource.h"
-#include "skin/skin_button.h"
-#include "skin/skin_progress.h"
-#include "skin/skin_text.h"
 #include "worker/uninstall_messages.h"
 
 namespace {
@@ -57,73 +53,75 @@ BOOL CDeRovavuruvDlg::OnInitDialog()
     return TRUE;
 }
 
+// Buttons use one bitmap for all four faces, so a check box's check state never shows. Texts are as large
+// as their one line. Three buttons share IDC_BTN_CLOSE and so one command.
+struct CDeRovavuruvDlg::ControlRow {
+    enum class Kind { Button, Text, Progress };
+    Kind kind;
+    UINT id;
+    int x, y;
+    UINT face, mask;
+    BOOL checkBox;
+    const wchar_t* text;
+    int fontHeight;
+    bool hidden;
+    std::unique_ptr<CSkinButton> CDeRovavuruvDlg::*button;
+    std::unique_ptr<CQzSkinText> CDeRovavuruvDlg::*label;
+};
+
+// In the order of creation; places in pixels from the dialog's upper left corner.
+const CDeRovavuruvDlg::ControlRow CDeRovavuruvDlg::kControlTable[] = {
+    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, FALSE, nullptr, 0, false,
+     &CDeRovavuruvDlg::m_pBtnCross, nullptr},
+    {ControlRow::Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, FALSE, nullptr, 0,
+     false, &CDeRovavuruvDlg::m_pBtnMinimize, nullptr},
+    {ControlRow::Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, FALSE, L"정말 Brisklane 런처를 삭제하시겠어요?", 30,
+     false, nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
+    {ControlRow::Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, FALSE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…",
+     22, false, nullptr, &CDeRovavuruvDlg::m_pTxtNote},
+    // The bar fixes its own pictures and size, and starts hidden.
+    {ControlRow::Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, FALSE, nullptr, 0, false, nullptr, nullptr},
+    {ControlRow::Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE, nullptr,
+     0, false, &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
+    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, TRUE, nullptr, 0, false,
+     &CDeRovavuruvDlg::m_pBtnCancel, nullptr},
+    {ControlRow::Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, FALSE, L"다음 만남을 기대할게요.", 22, true, nullptr,
+     &CDeRovavuruvDlg::m_pTxtFarewell},
+    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, TRUE, nullptr, 0, true,
+     &CDeRovavuruvDlg::m_pBtnFinish, nullptr},
+};
+
 void CDeRovavuruvDlg::CreateSkinControls()
 {
-    enum class Kind { Button, Text, Progress };
-    // Buttons use one bitmap for all four faces, so a check box's check state never shows. Texts are as
-    // large as their one line. Three buttons share IDC_BTN_CLOSE and so one command.
-    struct Control {
-        Kind kind;
-        UINT id;
-        int x, y;
-        UINT face, mask;
-        BOOL checkBox;
-        const wchar_t* text;
-        int fontHeight;
-        bool hidden;
-        CSkinButton* CDeRovavuruvDlg::*button;
-        CQzSkinText* CDeRovavuruvDlg::*label;
-    };
-    static const Control controls[] = {
-        {Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, FALSE, nullptr, 0, false,
-         nullptr, nullptr},
-        {Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, FALSE, nullptr, 0,
-         false, nullptr, nullptr},
-        {Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, FALSE, L"정말 Brisklane 런처를 삭제하시겠어요?", 30, false,
-         nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
-        {Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, FALSE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 22,
-         false, nullptr, &CDeRovavuruvDlg::m_pTxtNote},
-        {Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, FALSE, nullptr, 0, false, nullptr, nullptr},
-        {Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE, nullptr, 0,
-         false, &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
-        {Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, TRUE, nullptr, 0, false,
-         &CDeRovavuruvDlg::m_pBtnCancel, nullptr},
-        {Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, FALSE, L"다음 만남을 기대할게요.", 22, true, nullptr,
-         &CDeRovavuruvDlg::m_pTxtFarewell},
-        {Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, TRUE, nullptr, 0, true,
-         &CDeRovavuruvDlg::m_pBtnFinish, nullptr},
-    };
-
-    for (const Control& c : controls) {
+    for (const ControlRow& row : kControlTable) {
         CWnd* created = nullptr;
-        switch (c.kind) {
-        case Kind::Button: {
-            CSkinButton* button =
-                CreateSkinButton(this, c.id, c.x, c.y, c.face, c.face, c.face, c.face, c.mask, c.checkBox);
-            if (c.button)
-                this->*c.button = button;
-            created = button;
+        switch (row.kind) {
+        case ControlRow::Kind::Button:
+            this->*row.button = CreateSkinButton(this, row.id, row.x, row.y, row.face, row.face, row.face, row.face,
+                                                 row.mask, row.checkBox);
+            created = (this->*row.button).get();
+            break;
+        case ControlRow::Kind::Text:
+            this->*row.label = CreateSkinText(this, row.id, row.text, row.x, row.y, 0, 0, kTextColour,
+                                              row.fontHeight, kTextWeight, kTextFace);
+            created = (this->*row.label).get();
+            break;
+        case ControlRow::Kind::Progress:
+            m_pProgress = CreateProgressBar();
+            created = m_pProgress.get();
             break;
         }
-        case Kind::Text: {
-            CQzSkinText* label = CreateSkinText(this, c.id, c.text, c.x, c.y, 0, 0, kTextColour, c.fontHeight,
-                                                kTextWeight, kTextFace);
-            this->*c.label = label;
-            created = label;
-            break;
-        }
-        case Kind::Progress:
-            // The bar fixes its own ID, place and pictures, and starts hidden.
-            m_pProgress = CreateProgressBar(this);
-            created = m_pProgress;
-            break;
-        }
-        if (!created)
-            continue;
-        m_controls.emplace_back(created);
-        if (c.hidden)
+        if (created && row.hidden)
             created->ShowWindow(SW_HIDE);
     }
+}
+
+std::unique_ptr<CQzSkinProgressControl> CDeRovavuruvDlg::CreateProgressBar()
+{
+    for (const ControlRow& row : kControlTable)
+        if (row.kind == ControlRow::Kind::Progress)
+            return CreateSkinProgress(this, row.id, row.x, row.y);
+    return nullptr;
 }
 
 void CDeRovavuruvDlg::OnUninstallState(int nState)
@@ -137,21 +135,25 @@ void CDeRovavuruvDlg::OnUninstallState(int nState)
             if (step.control)
                 step.control->ShowWindow(step.show);
     };
+    CWnd* const question = m_pTxtQuestion.get();
+    CWnd* const note = m_pTxtNote.get();
+    CWnd* const farewell = m_pTxtFarewell.get();
+    CWnd* const confirm = m_pBtnUninstall.get();
+    CWnd* const cancel = m_pBtnCancel.get();
+    CWnd* const finish = m_pBtnFinish.get();
+    CWnd* const progress = m_pProgress.get();
     switch (nState) {
     case UNINSTALL_FAILED:
-        apply({{m_pBtnCancel, SW_SHOW}, {m_pBtnUninstall, SW_SHOW}, {m_pBtnFinish, SW_HIDE},
-               {m_pTxtFarewell, SW_HIDE}, {m_pProgress, SW_HIDE}, {m_pTxtQuestion, SW_SHOW},
-               {m_pTxtNote, SW_SHOW}});
+        apply({{cancel, SW_SHOW}, {confirm, SW_SHOW}, {finish, SW_HIDE}, {farewell, SW_HIDE}, {progress, SW_HIDE},
+               {question, SW_SHOW}, {note, SW_SHOW}});
         break;
     case UNINSTALL_RUNNING:
-        apply({{m_pTxtQuestion, SW_HIDE}, {m_pTxtNote, SW_HIDE}, {m_pProgress, SW_SHOWNORMAL},
-               {m_pBtnCancel, SW_HIDE}, {m_pBtnUninstall, SW_HIDE}, {m_pBtnFinish, SW_HIDE},
-               {m_pTxtFarewell, SW_HIDE}});
+        apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_SHOWNORMAL}, {cancel, SW_HIDE},
+               {confirm, SW_HIDE}, {finish, SW_HIDE}, {farewell, SW_HIDE}});
         break;
     case UNINSTALL_SUCCEEDED:
-        apply({{m_pTxtQuestion, SW_HIDE}, {m_pTxtNote, SW_HIDE}, {m_pProgress, SW_HIDE},
-               {m_pBtnCancel, SW_HIDE}, {m_pBtnUninstall, SW_HIDE}, {m_pBtnFinish, SW_SHOW},
-               {m_pTxtFarewell, SW_SHOW}});
+        apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_HIDE}, {cancel, SW_HIDE}, {confirm, SW_HIDE},
+               {finish, SW_SHOW}, {farewell, SW_SHOW}});
         break;
     default:
         break;

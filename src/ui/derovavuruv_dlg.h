@@ -2,19 +2,22 @@
 // bar while the worker removes it and says goodbye afterwards; the worker switches between these states
 // with the private messages of worker/uninstall_messages.h. CAboutDlg: the About box of the system menu.
 //
-// Ownership: the skin controls are created at WM_INITDIALOG, their windows end with the dialog's window and
-// their objects with the dialog object. Everything here runs on the thread that calls DoModal.
+// Ownership: the dialog owns its nine skin controls, each held once, made at WM_INITDIALOG from its control
+// table; their windows end with the dialog's window and their objects with the dialog object. It owns the
+// thread object of its latest worker too; the worker itself holds only the dialog's window handle and its
+// own copy of what it was started with, so the dialog may end while it runs. Everything here runs on the
+// thread that calls DoModal.
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "framework/cstring.h"
 #include "framework/dialog.h"
+#include "framework/win_thread.h"
 #include "skin/mask_dlg.h"
-
-class CQzSkinText;
-class CSkinButton;
-class CQzSkinProgressControl;
+#include "skin/skin_button.h"
+#include "skin/skin_progress.h"
+#include "skin/skin_text.h"
 
 class CDeRovavuruvDlg : public CMaskDlg {
 public:
@@ -27,6 +30,14 @@ public:
 
     // One of UNINSTALL_FAILED, UNINSTALL_RUNNING, UNINSTALL_SUCCEEDED; any other value changes nothing.
     void OnUninstallState(int nState);
+
+    // TRUE when no worker was started or the latest one has ended within dwMilliseconds. It blocks the
+    // calling thread: while the worker shows a message owned by this dialog, whose thread that is, wait
+    // only briefly or pump messages between waits.
+    BOOL WaitForWorker(DWORD dwMilliseconds);
+
+    // The product's key under the Uninstall key, handed to each worker; set before DoModal.
+    CString m_strProductKey;
 
 protected:
     // The private messages first, then the message map (OnWndMsg).
@@ -42,21 +53,36 @@ protected:
     void OnBtnMinimize();
     void OnBtnClose();
     void OnBtnUninstall();
+    // WM_UNINSTALL_START: one worker at a time.
+    void OnUninstallStart();
 
     void CreateSkinControls();
+    // The progress bar at the place of its row in the control table.
+    std::unique_ptr<CQzSkinProgressControl> CreateProgressBar();
 
     HICON m_hIcon;
-    CQzSkinText* m_pTxtQuestion = nullptr;
-    CQzSkinText* m_pTxtNote = nullptr;
-    CQzSkinText* m_pTxtFarewell = nullptr;
-    CSkinButton* m_pBtnUninstall = nullptr;
-    CSkinButton* m_pBtnCancel = nullptr;
-    CSkinButton* m_pBtnFinish = nullptr;
-    CQzSkinProgressControl* m_pProgress = nullptr;
+    std::unique_ptr<CSkinButton> m_pBtnCross;
+    std::unique_ptr<CSkinButton> m_pBtnMinimize;
+    std::unique_ptr<CQzSkinText> m_pTxtQuestion;
+    std::unique_ptr<CQzSkinText> m_pTxtNote;
+    std::unique_ptr<CQzSkinText> m_pTxtFarewell;
+    std::unique_ptr<CSkinButton> m_pBtnUninstall;
+    std::unique_ptr<CSkinButton> m_pBtnCancel;
+    std::unique_ptr<CSkinButton> m_pBtnFinish;
+    std::unique_ptr<CQzSkinProgressControl> m_pProgress;
 
 private:
-    // All nine controls, the cross and the minimise button included, for release with the dialog.
-    std::vector<std::unique_ptr<CWnd>> m_controls;
+    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, and the
+    // member that holds it.
+    struct ControlRow;
+    static const ControlRow kControlTable[];
+
+    // The latest worker's thread; it does not delete itself, so that the dialog can wait for it.
+    std::unique_ptr<CWinThread> m_pWorkerThread;
+    // From a start until the worker's final state arrives: a second start request meanwhile (a double
+    // click on confirm gives two) is ignored, so that two workers never remove the same folder side by
+    // side. Cleared as the final state arrives, so that the asking state always takes a new start.
+    bool m_bWorkerRunning = false;
 };
 
 class CAboutDlg : public CDialogEx {

@@ -31,10 +31,8 @@ void CQzMsgDlg::CreateMsgControls()
 {
     m_pTxtMessage = CreateSkinText(this, IDC_TXT_MESSAGE, m_strMessage, 32, 75, 420, 100, RGB(255, 255, 255), 22,
                                    700, L"微软雅黑");
-    m_ownedText.reset(m_pTxtMessage);
     m_pBtnOK = CreateSkinButton(this, IDC_BTN_OK, 295, 193, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK,
                                 IDB_BTN_OK_MASK, FALSE);
-    m_ownedButton.reset(m_pBtnOK);
 }
 
 BOOL CQzMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -7,9 +7,8 @@
 
 #include "framework/cstring.h"
 #include "skin/mask_dlg.h"
-
-class CQzSkinText;
-class CSkinButton;
+#include "skin/skin_button.h"
+#include "skin/skin_text.h"
 
 class CQzMsgDlg : public CMaskDlg {
 public:
@@ -20,8 +19,9 @@ public:
     UINT GetMaskBitmapID() override;
     UINT GetBkBitmapID() override;
 
-    CSkinButton* m_pBtnOK = nullptr;
-    CQzSkinText* m_pTxtMessage = nullptr;
+    // Made at WM_INITDIALOG; their windows end with the dialog's window.
+    std::unique_ptr<CSkinButton> m_pBtnOK;
+    std::unique_ptr<CQzSkinText> m_pTxtMessage;
     // Set before DoModal.
     CString m_strMessage;
 
@@ -30,9 +30,6 @@ protected:
 
 private:
     void CreateMsgControls();
-
-    std::unique_ptr<CQzSkinText> m_ownedText;
-    std::unique_ptr<CSkinButton> m_ownedButton;
 };
 
 // Returns when the user has closed the message, by its button, Enter or Esc.

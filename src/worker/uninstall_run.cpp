@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/portable/path_text.h"
+#include "engine/portable/product_key.h"
 #include "worker/uninstall_messages.h"
 
 #include "resource.h"
@@ -47,8 +48,7 @@ int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const Un
     if (IsProgramRunning(GetGameExePath(*record)))
         return FailWith(IDS_PROGRAM_RUNNING, dialogWindow, services);
 
-    CString keyPath;
-    keyPath.Format(L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s", productKey.GetString());
+    const CString keyPath(UninstallKeyPath(productKey.str()));
 
     // Nothing is removed before the listing has ended; then the key and the shortcuts go, then the files one
     // by one with progress, then the folders.

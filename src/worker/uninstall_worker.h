@@ -1,21 +1,40 @@
 // The uninstall worker: one thread per start request, which talks back to the dialog only through the
-// messages of uninstall_messages.h.
+// messages of uninstall_messages.h. It knows the dialog by its window handle alone and is given, at its
+// start, everything else it needs.
 #pragma once
+
+#include "framework/cstring.h"
+#include "framework/win_thread.h"
+#include "worker/uninstall_run.h"
 
 #include <windows.h>
 
-class CDeRovavuruvDlg;
+#include <memory>
 
 namespace derovavuruv {
 
-// Starts a worker for the dialog and returns at once; nothing waits for the thread.
-void StartUninstallWorker(CDeRovavuruvDlg* pDlg);
+// What a worker is given at its start. The thread keeps its own copy for the whole run, so that nothing
+// it reads belongs to the dialog, which may be gone before the worker ends.
+struct UninstallStart {
+    // The target of the posted messages and the owner of the message dialogs.
+    HWND dialogWindow = nullptr;
+    // The product's key under the Uninstall key.
+    CString productKey;
+    // How a check that stops the run tells the user why; the dialog passes ShowSkinMessage.
+    ShowMessageFunction showMessage = nullptr;
+};
 
-// The thread's entry: runs RunUninstall and posts the final state, UNINSTALL_SUCCEEDED when the removal ran
-// to its end and UNINSTALL_FAILED when it stopped at a check.
+// Starts a worker on a copy of start and returns at once. The caller owns the thread object (it does not
+// delete itself) and may wait on its m_hThread; destroying it does not stop the thread. nullptr when no
+// thread could be started.
+std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start);
+
+// The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes. Runs
+// RunUninstall and posts the final state, UNINSTALL_SUCCEEDED when the removal ran to its end and
+// UNINSTALL_FAILED when it stopped at a check.
 UINT __cdecl UninstallThreadProc(LPVOID pParam);
 
-// The worker body; the dialog is used only through its window handle, read once at the start.
-int RunUninstall(CDeRovavuruvDlg* pDlg);
+// The worker body.
+int RunUninstall(const UninstallStart& start);
 
 }  // namespace derovavuruv

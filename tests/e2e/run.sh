@@ -22,7 +22,8 @@ export E2E_ROOT=$root E2E_SHOTS=$shots E2E_PROGRAMS=$build/programs
 cat > "$build/e2e-lib.sh" <<'LIB'
 c=$WINEPREFIX/drive_c
 install=$c/Games/Brisklane
-key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}'
+source "$E2E_ROOT/scripts/product-key.sh"
+key=$uninstall_key
 view=(/reg:32)
 user=$(ls "$c/users" | grep -vx Public | head -n1)
 desktop=$c/users/$user/Desktop

@@ -1,11 +1,12 @@
 #include "app/portable/command_line.h"
+#include "engine/portable/product_key.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Case {
-    const wchar_t* commandLine;
+    std::wstring commandLine;
     bool runMode;
 };
 
@@ -13,7 +14,7 @@ TEST(CommandLine, RunBinIsAPlainCaseSensitiveSubstring)
 {
     const Case cases[] = {
         {L"\"C:\\Games\\Brisklane\\DeRovavuruv.exe\"", false},
-        {L"\"C:\\Temp\\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}\\~un.bin\" -runbin", true},
+        {L"\"C:\\Temp\\" + std::wstring(derovavuruv::kProductKey) + L"\\~un.bin\" -runbin", true},
         {L"-runbin", true},
         {L"app.exe /x-runbinary", true},                // inside another argument
         {L"\"C:\\my-runbin-folder\\app.exe\"", true},   // inside the executable's own path
@@ -23,7 +24,7 @@ TEST(CommandLine, RunBinIsAPlainCaseSensitiveSubstring)
         {L"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(derovavuruv::CommandLineHasRunBin(c.commandLine), c.runMode) << "command line: [" << testing::PrintToString(std::wstring(c.commandLine)) << "]";
+        EXPECT_EQ(derovavuruv::CommandLineHasRunBin(c.commandLine), c.runMode) << "command line: [" << testing::PrintToString(c.commandLine) << "]";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 namespace derovavuruv {
 
-inline constexpr wchar_t kProductKey[] = L"{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
 inline constexpr wchar_t kCopyFileName[] = L"~un.bin";
 
 // The temporary path as the system returns it (ending in a backslash), one more backslash, then the key.

@@ -3,6 +3,7 @@
 #include "app/portable/relocation_paths.h"
 #include "app/relocation.h"
 #include "engine/engine_test_support.h"
+#include "engine/portable/product_key.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -121,7 +122,7 @@ TEST_F(Relocation, ProductCopiesItselfByteForByteIntoItsPrivateFolder)
     const std::wstring temp = MakeTemp(L"product");
     const ProgramRun run = RunWithTemp(L"DeRovavuruv.exe", temp, L"C:\\reloc\\unused.txt");
     EXPECT_NE(run.exitCode, 0xFFFFFFFFu);
-    const std::wstring expected = temp + L"{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}\\~un.bin";
+    const std::wstring expected = temp + kProductKey + L"\\~un.bin";
     ASSERT_TRUE(Exists(expected));
     EXPECT_EQ(ReadBytes(expected), ReadBytes(L"C:\\bench\\DeRovavuruv.exe"));
 }

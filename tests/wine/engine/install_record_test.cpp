@@ -1,4 +1,5 @@
 #include "engine/install_record.h"
+#include "engine/portable/product_key.h"
 #include "engine/reg_value.h"
 
 #include "engine_test_support.h"
@@ -11,6 +12,8 @@
 namespace {
 
 using namespace engine_test;
+
+const std::wstring kInstallRecordKeyPath = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
 
 // The installer is 32-bit: its record lives in the 32-bit view. A decoy in the 64-bit view must never be read.
 class InstallRecordTest : public testing::Test {

@@ -1,4 +1,5 @@
 #include "engine/install_record.h"
+#include "engine/portable/product_key.h"
 #include "engine/reg_tree.h"
 
 #include "engine_test_support.h"
@@ -11,9 +12,8 @@ namespace {
 
 using namespace engine_test;
 
-// The path the worker passes: another letter case than the loader's, the same key.
-const std::wstring kProductKey =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
+// The path the worker passes.
+const std::wstring kProductKey = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
 const std::wstring kScratchKey = L"Software\\DeRovavuruvEngineTests";
 
 class RegKeyTreeTest : public testing::Test {

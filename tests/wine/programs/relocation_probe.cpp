@@ -1,8 +1,8 @@
 // Stands in for the product in the relocation tests: relocates with the product's own code and, once
 // started as the copy, reports how it was started instead of showing a window.
 #include "app/portable/command_line.h"
-#include "app/portable/relocation_paths.h"
 #include "app/relocation.h"
+#include "engine/portable/product_key.h"
 
 #include <windows.h>
 

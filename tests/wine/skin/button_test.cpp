@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "resource.h"
 #include "skin/skin_button.h"
 #include "skin_fixture.h"
 
 namespace {
 
-constexpr int kPushID = 10088, kCheckID = 10003;
+constexpr int kPushID = IDC_BTN_OK, kCheckID = IDC_BTN_UNINSTALL;
 
 // Mouse messages with the real cursor where they say it is: the button asks the shape under the cursor.
 struct Mouse {
@@ -24,13 +26,13 @@ struct Mouse {
 TEST(SkinButton, PushButtonFollowsTheMouse)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        CSkinButton* button = CreateSkinButton(&dlg, kPushID, 295, 193, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK,
-                                               IDB_BTN_OK, IDB_BTN_OK_MASK, FALSE);
+        std::unique_ptr<CSkinButton> button = CreateSkinButton(&dlg, kPushID, 295, 193, IDB_BTN_OK, IDB_BTN_OK,
+                                                               IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK_MASK, FALSE);
         CRect rc;
         button->GetClientRect(&rc);
         EXPECT_EQ(rc.Width(), 160);
         EXPECT_EQ(rc.Height(), 48);
-        Mouse mouse{button};
+        Mouse mouse{button.get()};
 
         mouse.Send(WM_MOUSEMOVE, 80, 24);
         EXPECT_TRUE(button->IsHovering());
@@ -82,9 +84,10 @@ TEST(SkinButton, PushButtonFollowsTheMouse)
 TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        CSkinButton* box = CreateSkinButton(&dlg, kCheckID, 100, 193, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL,
-                                            IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE);
-        Mouse mouse{box};
+        std::unique_ptr<CSkinButton> box = CreateSkinButton(&dlg, kCheckID, 100, 193, IDB_BTN_UNINSTALL,
+                                                            IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL,
+                                                            IDB_BTN_UNINSTALL_MASK, TRUE);
+        Mouse mouse{box.get()};
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         mouse.Send(WM_LBUTTONUP, 80, 24);
         ASSERT_EQ(dlg.checkAtClick[kCheckID], std::vector<int>{1});
@@ -124,7 +127,8 @@ TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
 TEST(SkinButton, MissingNormalFaceLeavesTheButtonUnplaced)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        CSkinButton* button = CreateSkinButton(&dlg, kPushID, 10, 10, 0, IDB_BTN_OK, 0, 0, IDB_BTN_OK_MASK, FALSE);
+        std::unique_ptr<CSkinButton> button =
+            CreateSkinButton(&dlg, kPushID, 10, 10, 0, IDB_BTN_OK, 0, 0, IDB_BTN_OK_MASK, FALSE);
         CRect rc;
         button->GetWindowRect(&rc);
         EXPECT_TRUE(rc.IsRectEmpty());

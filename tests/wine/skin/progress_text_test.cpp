@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 
 #include "resource.h"
 #include "skin/skin_button.h"
@@ -27,14 +29,14 @@ int PaintedFill(CQzSkinProgressControl* bar)
 TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
 {
     TestDialog dialog(IDB_MAIN_MASK, IDB_MAIN_BK, [](TestDialog& dlg) {
-        CQzSkinProgressControl* bar = CreateProgressBar(&dlg);
+        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
         CRect rc;
         bar->GetWindowRect(&rc);
         ::MapWindowPoints(nullptr, dlg.m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
         EXPECT_EQ(rc, CRect(30, 380, 730, 399));
         EXPECT_FALSE(bar->IsWindowVisible());
         bar->ShowWindow(SW_SHOWNORMAL);
-        EXPECT_EQ(PaintedFill(bar), 0);  // before any range
+        EXPECT_EQ(PaintedFill(bar.get()), 0);  // before any range
 
         struct Step {
             int upper;  // 0 keeps the range
@@ -48,7 +50,7 @@ TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
         for (const Step& s : steps) {
             bar->SetSkinRange(s.upper);
             bar->SetSkinPos(s.pos);
-            EXPECT_EQ(PaintedFill(bar), s.fill) << "range 0.." << s.upper << ", position " << s.pos;
+            EXPECT_EQ(PaintedFill(bar.get()), s.fill) << "range 0.." << s.upper << ", position " << s.pos;
         }
         // The native control got the upper bound cut to 16 bits.
         bar->SetSkinRange(70000);
@@ -58,7 +60,7 @@ TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
         bar->SetSkinRange(100);
         bar->SetSkinPos(50);
         bar->SetSkinRange(10);
-        EXPECT_EQ(PaintedFill(bar), 700);
+        EXPECT_EQ(PaintedFill(bar.get()), 700);
 
         HRGN region = ::CreateRectRgn(0, 0, 0, 0);
         ::GetWindowRgn(bar->m_hWnd, region);
@@ -99,8 +101,8 @@ TEST(SkinText, DrawsOnlyItsGlyphsOverThePicture)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
         Capture before = CaptureWindow(dlg.m_hWnd);
-        CQzSkinText* label = CreateSkinText(&dlg, IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 80,
-                                            0, 0, kWhite, 30, FW_BOLD, kFace);
+        std::unique_ptr<CQzSkinText> label = CreateSkinText(&dlg, IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?",
+                                                            44, 80, 0, 0, kWhite, 30, FW_BOLD, kFace);
         CRect rc;
         label->GetWindowRect(&rc);
         ::MapWindowPoints(nullptr, dlg.m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
@@ -125,9 +127,9 @@ TEST(SkinText, LongTextWrapsAndIsCentredVertically)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
         Capture before = CaptureWindow(dlg.m_hWnd);
-        CreateSkinText(&dlg, IDC_TXT_MESSAGE, L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. 게임 설치 기록을 찾을 수 없습니다",
-                       32, 75, 420,
-                       100, kWhite, 22, FW_BOLD, kFace);
+        std::unique_ptr<CQzSkinText> label = CreateSkinText(
+            &dlg, IDC_TXT_MESSAGE, L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. 게임 설치 기록을 찾을 수 없습니다",
+            32, 75, 420, 100, kWhite, 22, FW_BOLD, kFace);
         Capture after = CaptureWindow(dlg.m_hWnd);
         SaveBmp(after, L"C:\\artifacts\\skin_message_text.bmp");
         Difference d = Compare(before, after, CRect(32, 75, 452, 175));
@@ -143,19 +145,21 @@ TEST(SkinText, LongTextWrapsAndIsCentredVertically)
 TEST(SkinCapture, DialogWithPictureButtonsLabelAndFillingBar)
 {
     TestDialog dialog(IDB_MAIN_MASK, IDB_MAIN_BK, [](TestDialog& dlg) {
-        CreateSkinButton(&dlg, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE, IDB_BTN_CLOSE, IDB_BTN_CLOSE,
-                         IDB_BTN_CLOSE_MASK, FALSE);
-        CreateSkinButton(&dlg, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE,
-                         IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, FALSE);
-        CreateSkinText(&dlg, IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 136, 0, 0, kWhite, 30,
-                       FW_BOLD, kFace);
-        CreateSkinText(&dlg, IDC_TXT_NOTE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 44, 166, 0, 0, kWhite,
-                       22, FW_BOLD, kFace);
-        CreateSkinButton(&dlg, IDC_BTN_CLOSE, 380, 290, IDB_BTN_CANCEL, IDB_BTN_CANCEL, IDB_BTN_CANCEL,
-                         IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, TRUE);
-        CreateSkinButton(&dlg, IDC_BTN_UNINSTALL, 570, 290, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL,
-                         IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE);
-        CQzSkinProgressControl* bar = CreateProgressBar(&dlg);
+        // Held to the end of the test: a control object that goes unbinds its window from the skin.
+        std::vector<std::unique_ptr<CWnd>> controls;
+        controls.push_back(CreateSkinButton(&dlg, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE, IDB_BTN_CLOSE,
+                                            IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, FALSE));
+        controls.push_back(CreateSkinButton(&dlg, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE,
+                                            IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, FALSE));
+        controls.push_back(CreateSkinText(&dlg, IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 136, 0,
+                                          0, kWhite, 30, FW_BOLD, kFace));
+        controls.push_back(CreateSkinText(&dlg, IDC_TXT_NOTE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 44,
+                                          166, 0, 0, kWhite, 22, FW_BOLD, kFace));
+        controls.push_back(CreateSkinButton(&dlg, IDC_BTN_CLOSE, 380, 290, IDB_BTN_CANCEL, IDB_BTN_CANCEL,
+                                            IDB_BTN_CANCEL, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, TRUE));
+        controls.push_back(CreateSkinButton(&dlg, IDC_BTN_UNINSTALL, 570, 290, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL,
+                                            IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE));
+        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
         bar->ShowWindow(SW_SHOWNORMAL);
         bar->SetSkinRange(5);
         bar->SetSkinPos(3);

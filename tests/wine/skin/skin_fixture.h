@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "framework/dc.h"
+#include "resource.h"
 #include "skin/mask_dlg.h"
 
 // Runs `body` once the dialog is up (from a message posted at WM_INITDIALOG), then ends the dialog.
 class TestDialog : public CMaskDlg {
 public:
     TestDialog(UINT nMaskID, UINT nBkID, std::function<void(TestDialog&)> body)
-        : CMaskDlg(133, nullptr), m_nMaskID(nMaskID), m_nBkID(nBkID), m_body(std::move(body)) {}
+        : CMaskDlg(IDD_MSG_DIALOG, nullptr), m_nMaskID(nMaskID), m_nBkID(nBkID), m_body(std::move(body)) {}
 
     UINT GetMaskBitmapID() override { return m_nMaskID; }
     UINT GetBkBitmapID() override { return m_nBkID; }

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "resource.h"
 #include "ui/derovavuruv_dlg.h"
@@ -17,11 +18,24 @@ using uitest::WaitFor;
 
 namespace {
 
+// Asks the dialog, on its own thread, whether its worker has ended: WM_APP with the milliseconds to wait.
+constexpr UINT WM_TEST_WORKER_ENDED = WM_APP;
+
+class TestedDialog : public CDeRovavuruvDlg {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TEST_WORKER_ENDED)
+            return WaitForWorker(static_cast<DWORD>(wParam));
+        return CDeRovavuruvDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
 // A running main dialog; the result of its DoModal once it has ended.
 struct MainDialog {
     INT_PTR result = -2;
     Runner runner{[this] {
-        CDeRovavuruvDlg dlg;
+        TestedDialog dlg;
         result = dlg.DoModal();
     }};
     HWND hWnd = runner.WaitWindow();
@@ -239,6 +253,55 @@ TEST(MainDialog, MinimiseButtonIconisesTheWindow)
     ::PostMessageW(dlg.hWnd, WM_COMMAND, MAKEWPARAM(IDC_BTN_MINIMIZE, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     EXPECT_TRUE(WaitFor([&] { return ::IsIconic(dlg.hWnd) != FALSE; }));
     EXPECT_FALSE(dlg.runner.Done());
+}
+
+struct OwnedSearch {
+    HWND owner;
+    std::vector<HWND> found;
+};
+
+// A named CALLBACK function: a lambda does not convert to the stdcall callback of the 32-bit build.
+BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<OwnedSearch*>(lParam);
+    if (::IsWindowVisible(hWnd) && ::GetWindow(hWnd, GW_OWNER) == search->owner)
+        search->found.push_back(hWnd);
+    return TRUE;
+}
+
+// The visible windows that the dialog owns from other threads: the worker's messages.
+std::vector<HWND> OwnedMessages(HWND hDlg)
+{
+    OwnedSearch search{hDlg, {}};
+    ::EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Without a product key every worker stops at its first check and shows the missing-record message, so
+// nothing is ever removed here; what shows is how the dialog runs its workers.
+TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
+{
+    MainDialog dlg;
+    ASSERT_TRUE(dlg.hWnd);
+    auto workerEnded = [&](DWORD ms) { return ::SendMessageW(dlg.hWnd, WM_TEST_WORKER_ENDED, ms, 0) != FALSE; };
+    EXPECT_TRUE(workerEnded(0)) << "no worker yet";
+
+    for (int start = 0; start < 2; ++start) {
+        // A double click on confirm gives two start requests; one worker must come of them.
+        ::PostMessageW(dlg.hWnd, WM_UNINSTALL_START, 1, 1);
+        ::PostMessageW(dlg.hWnd, WM_UNINSTALL_START, 1, 1);
+        ASSERT_TRUE(WaitFor([&] { return !OwnedMessages(dlg.hWnd).empty(); })) << "start " << start;
+        ::Sleep(500);
+        const std::vector<HWND> messages = OwnedMessages(dlg.hWnd);
+        ASSERT_EQ(messages.size(), 1u) << "start " << start;
+        EXPECT_FALSE(workerEnded(0)) << "the worker waits for the message's OK";
+
+        ::PostMessageW(messages[0], WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitFor([&] { return workerEnded(0); })) << "start " << start;
+        // Back in the asking state, which takes the next start.
+        EXPECT_TRUE(WaitFor([&] { return VisibleControls(dlg.hWnd) == "cross minimise question note confirm cancel"; }))
+            << VisibleControls(dlg.hWnd);
+    }
 }
 
 // Every way out ends the modal loop with IDCANCEL, in whatever state the dialog is.

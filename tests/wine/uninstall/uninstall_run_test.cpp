@@ -1,10 +1,12 @@
 // The whole removal as the worker runs it, against the prefix's real registry, files and processes, with a
 // message-only window standing in for the dialog: what it receives is what the dialog would see.
 #include "engine/engine_test_support.h"
-#include "engine/install_record.h"
+#include "engine/portable/product_key.h"
 #include "worker/reliable_post.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_run.h"
+
+#include "resource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -24,8 +26,8 @@ using derovavuruv::UninstallServices;
 
 const std::wstring kInstall = L"C:\\Games\\Brisklane";
 const std::wstring kOutside = L"C:\\Games\\Other";
-const CString kProductKey = L"{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
-const std::wstring kKeyPath = kInstallRecordKeyPath;
+const CString kProductKey = derovavuruv::kProductKey;
+const std::wstring kKeyPath = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
 
 struct Received {
     UINT message;
@@ -195,7 +197,7 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
                                       L"C:\\windows", L"c:\\users", ShellFolder(CSIDL_PROFILE), ShellFolder(CSIDL_DESKTOP),
                                       L"\\\\?\\C:\\Games\\Brisklane"};
     CString expected;
-    expected.LoadString(102);
+    expected.LoadString(IDS_NO_INSTALL_RECORD);
     ASSERT_FALSE(expected.IsEmpty());
     for (const std::wstring& location : dangerous) {
         SCOPED_TRACE(testing::PrintToString(location));
@@ -283,7 +285,7 @@ void ExpectRunningMessageAndNothingRemoved(int result)
 {
     EXPECT_EQ(result, 0);
     CString expected;
-    expected.LoadString(103);
+    expected.LoadString(IDS_PROGRAM_RUNNING);
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0], expected.str());
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));

@@ -1,22 +1,29 @@
-// The main dialog's window procedure lives with the worker: the private messages are the worker's protocol,
-// and this is where the dialog answers them.
+// The main dialog's answers to the private messages, and the worker it starts and owns.
 #include "ui/derovavuruv_dlg.h"
 
-#include "skin/skin_progress.h"
+#include "ui/msg_dlg.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_worker.h"
+
+#include <memory>
+#include <utility>
 
 LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_UNINSTALL_STATE:
-        OnUninstallState(static_cast<int>(wParam));
+    case WM_UNINSTALL_STATE: {
+        const int state = static_cast<int>(wParam);
+        // The worker posts a final state as the last thing it does.
+        if (state == UNINSTALL_FAILED || state == UNINSTALL_SUCCEEDED)
+            m_bWorkerRunning = false;
+        OnUninstallState(state);
         break;
+    }
     case WM_UNINSTALL_CLOSE:
         OnCancel();
         break;
     case WM_UNINSTALL_START:
-        derovavuruv::StartUninstallWorker(this);
+        OnUninstallStart();
         break;
     case WM_UNINSTALL_PROGRESS:
         // Progress reports that queued up behind this one supersede it: the bar could only ever show the
@@ -37,4 +44,28 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     // The private messages go on to the message map too, which leaves them to the default procedure.
     return OnWndMsg(message, wParam, lParam);
+}
+
+void CDeRovavuruvDlg::OnUninstallStart()
+{
+    if (m_bWorkerRunning)
+        return;
+    derovavuruv::UninstallStart start;
+    start.dialogWindow = m_hWnd;
+    start.productKey = m_strProductKey;
+    start.showMessage = ShowSkinMessage;
+    std::unique_ptr<CWinThread> worker = derovavuruv::StartUninstallWorker(start);
+    if (!worker)
+        return;
+    // The previous worker, if any, has posted its final state and is only returning: letting go of its
+    // object closes the handle and leaves the thread alone.
+    m_pWorkerThread = std::move(worker);
+    m_bWorkerRunning = true;
+}
+
+BOOL CDeRovavuruvDlg::WaitForWorker(DWORD dwMilliseconds)
+{
+    if (!m_pWorkerThread)
+        return TRUE;
+    return ::WaitForSingleObject(m_pWorkerThread->m_hThread, dwMilliseconds) == WAIT_OBJECT_0;
 }

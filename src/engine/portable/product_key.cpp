@@ -1,0 +1,12 @@
+#include "engine/portable/product_key.h"
+
+#include "engine/portable/path_text.h"
+
+namespace derovavuruv {
+
+std::wstring UninstallKeyPath(const std::wstring& productKey)
+{
+    return JoinPath(kUninstallKeyRoot, productKey);
+}
+
+}  // namespace derovavuruv
