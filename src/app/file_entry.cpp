@@ -11,6 +11,12 @@ ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD sharing)
     return ScopedHandle(handle);
 }
 
+ScopedHandle OpenEntryForRemoval(const std::wstring& path)
+{
+    return OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+}
+
 std::wstring RealPathOf(HANDLE entry)
 {
     std::vector<wchar_t> buffer(MAX_PATH);

@@ -14,6 +14,8 @@ namespace derovavuruv {
 // Opens what stands at path itself (a link, not its target, where the system allows it), folders included.
 // Empty on failure, with the error left in GetLastError.
 ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD sharing);
+// The same, with the access that RemoveThroughHandle needs, and every sharing: others may hold it as they like.
+ScopedHandle OpenEntryForRemoval(const std::wstring& path);
 
 // The entry's real path as the system resolved it ("\\?\C:\..."), empty when it cannot be read.
 std::wstring RealPathOf(HANDLE entry);

@@ -7,10 +7,6 @@
 #include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
 
-#include <aclapi.h>
-
-#include <utility>
-
 namespace derovavuruv {
 namespace {
 
@@ -20,8 +16,6 @@ namespace {
 constexpr DWORD kHeldAccess =
     FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | WRITE_DAC | WRITE_OWNER | SYNCHRONIZE;
 constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
-constexpr DWORD kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE;
-constexpr DWORD kAnySharing = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 std::wstring TempPath()
 {
@@ -34,7 +28,7 @@ std::wstring TempPath()
 // real folder, or anything whose real path is elsewhere, is left alone.
 bool RemoveNonFolder(const PrivateLocation& location)
 {
-    ScopedHandle entry = OpenEntry(location.folder, kRemovalAccess, kAnySharing);
+    ScopedHandle entry = OpenEntryForRemoval(location.folder);
     return entry.IsValid() && IsAt(entry.Get(), location.realFolder) && !IsRealFolder(entry.Get())
         && RemoveThroughHandle(entry.Get());
 }
@@ -66,6 +60,29 @@ std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
     return sid;
 }
 
+// Full control for Administrators and SYSTEM, read and execute for the user who started us, nothing else,
+// and no inherited entries: the user can still run the copy but can no longer change or replace it.
+std::vector<BYTE> BuildPrivateFolderAcl()
+{
+    const std::vector<BYTE> administrators = WellKnownSid(WinBuiltinAdministratorsSid);
+    const std::vector<BYTE> system = WellKnownSid(WinLocalSystemSid);
+    const std::vector<BYTE> user = CurrentUserSid();
+    if (administrators.empty() || system.empty() || user.empty())
+        return {};
+    const DWORD aceOverhead = sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD);
+    const DWORD size = sizeof(ACL) + 3 * aceOverhead + static_cast<DWORD>(administrators.size() + system.size() + user.size());
+    std::vector<BYTE> acl(size);
+    PACL pacl = reinterpret_cast<PACL>(acl.data());
+    const DWORD inherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    if (!InitializeAcl(pacl, size, ACL_REVISION)
+        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(administrators.data()))
+        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(system.data()))
+        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE,
+                                  const_cast<BYTE*>(user.data())))
+        return {};
+    return acl;
+}
+
 }  // namespace
 
 std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
@@ -74,8 +91,8 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
     if (tempPath.empty())
         return std::nullopt;
     // Links followed: the real temporary folder is wherever the user's %TEMP% leads.
-    ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, kAnySharing, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const std::wstring realTemp = temp.IsValid() ? RealPathOf(temp.Get()) : std::wstring();
     if (realTemp.empty())
         return std::nullopt;
@@ -113,29 +130,6 @@ ScopedHandle OpenPrivateFolder(const PrivateLocation& location)
     return folder;
 }
 
-// Full control for Administrators and SYSTEM, read and execute for the user who started us, nothing else,
-// and no inherited entries: the user can still run the copy but can no longer change or replace it.
-std::vector<BYTE> BuildPrivateFolderAcl()
-{
-    const std::vector<BYTE> administrators = WellKnownSid(WinBuiltinAdministratorsSid);
-    const std::vector<BYTE> system = WellKnownSid(WinLocalSystemSid);
-    const std::vector<BYTE> user = CurrentUserSid();
-    if (administrators.empty() || system.empty() || user.empty())
-        return {};
-    const DWORD aceOverhead = sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD);
-    const DWORD size = sizeof(ACL) + 3 * aceOverhead + static_cast<DWORD>(administrators.size() + system.size() + user.size());
-    std::vector<BYTE> acl(size);
-    PACL pacl = reinterpret_cast<PACL>(acl.data());
-    const DWORD inherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
-    if (!InitializeAcl(pacl, size, ACL_REVISION)
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(administrators.data()))
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(system.data()))
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE,
-                                  const_cast<BYTE*>(user.data())))
-        return {};
-    return acl;
-}
-
 // The owner matters as much as the list: an owner may always rewrite the list, so a folder the user made
 // first would stay theirs.
 PrivateFolderSecurity::PrivateFolderSecurity()
@@ -151,12 +145,14 @@ PrivateFolderSecurity::PrivateFolderSecurity()
     m_attributes.bInheritHandle = FALSE;
 }
 
+// On this one object only: SetSecurityInfo would also rewrite the inherited entries of everything that a user
+// who made the folder first left inside it. What is created in it from now on inherits from the folder.
 bool PrivateFolderSecurity::ApplyTo(HANDLE folder)
 {
     return m_valid
-        && SetSecurityInfo(folder, SE_FILE_OBJECT,
-                           OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                           m_owner.data(), nullptr, reinterpret_cast<PACL>(m_acl.data()), nullptr) == ERROR_SUCCESS;
+        && SetKernelObjectSecurity(folder,
+                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                   &m_descriptor);
 }
 
 }  // namespace derovavuruv

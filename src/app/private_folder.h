@@ -52,7 +52,4 @@ private:
     bool m_valid = false;
 };
 
-// The folder's protected access list alone (empty when it cannot be built).
-std::vector<BYTE> BuildPrivateFolderAcl();
-
 }  // namespace derovavuruv

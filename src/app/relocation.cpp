@@ -38,8 +38,7 @@ bool WithRetries(const RelocationTiming& timing, Attempt attempt)
 bool RemoveOldCopy(const std::wstring& copyPath, const std::wstring& realCopyPath, const RelocationTiming& timing)
 {
     return WithRetries(timing, [&] {
-        ScopedHandle old = OpenEntry(copyPath, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        ScopedHandle old = OpenEntryForRemoval(copyPath);
         if (!old.IsValid())
             return GetLastError() == ERROR_FILE_NOT_FOUND ? Outcome::kDone : Outcome::kAgain;
         if (!IsAt(old.Get(), realCopyPath) || HasOtherNames(old.Get()))
