@@ -25,9 +25,9 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey);
 
 // The private folder, held open (rename and deletion refused) for as long as the handle lives. A real folder at
 // location.realFolder is kept; a file or link that is really there is removed through its handle and a folder
-// made. Either way the folder is then given the security below through the held handle. Anything else, such as
-// a path that really leads elsewhere, or an owner that cannot be set, gives an empty handle with nothing
-// deleted or changed.
+// made. Either way the folder is then given the security below through the held handle. Whatever really
+// stands elsewhere gives an empty handle with nothing deleted or changed; so, silently like every relocation
+// failure, does an owner or access list that cannot be set.
 ScopedHandle OpenPrivateFolder(const PrivateLocation& location);
 
 // Administrators as owner; full control for Administrators and SYSTEM, read and execute for the user who

@@ -355,6 +355,7 @@ TEST_F(Relocation, LinksAtThePrivatePathOrInPlaceOfTheCopyNeverReachTheirTargets
             // Opened as itself, the link really stands at the private path: it goes, and relocation goes on.
             EXPECT_EQ(run.exitCode, 0u);
             EXPECT_TRUE(WaitForFile(kReport, 20000));
+            EXPECT_FALSE(SameText(RealPath(c.link), realTarget)) << "the link itself must be gone";
         } else {
             // Opened, the link is its target, whose real path is elsewhere: nothing is removed or started, and
             // a target that is a folder does not get the private folder's owner and access list either.
