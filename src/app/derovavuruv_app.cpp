@@ -2,6 +2,7 @@
 
 #include "app/portable/command_line.h"
 #include "app/relocation.h"
+#include "app/restart_cleanup.h"
 #include "app/run_main_dialog.h"
 #include "engine/portable/product_key.h"
 
@@ -30,12 +31,15 @@ BOOL CDeRovavuruvApp::InitInstance()
     if (g_bRunBin)
         RunMode();
     else
-        derovavuruv::RelocateAndStartCopy(g_strProductKey);
+        derovavuruv::RelocateAndStartCopy(g_strProductKey);  // nothing waits for the copy: its handle closes here
     return FALSE;
 }
 
 void CDeRovavuruvApp::RunMode()
 {
+    // Before anything else, so that a copy closed at any point still goes at the next restart.
+    derovavuruv::ScheduleCopyRemovalAtRestart(g_strProductKey);
+
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;

@@ -1,35 +1,36 @@
-// The private folder is under the user's %TEMP%, which the non-elevated user controls, while this program
-// runs elevated. A folder link planted there would make us copy into, or re-permit, a folder of the
-// attacker's choosing; a writable folder would let them swap the copy before it starts.
+// The private folder is under the user's %TEMP%, which the unelevated user controls while this program runs
+// elevated. Whatever they left at its path is judged through a handle opened on it, never by a second look-up:
+// a link planted there would otherwise make us copy into, re-permit or delete something of their choosing.
 
-#include "app/relocation.h"
+#include "app/private_folder.h"
 
-#include "framework/scoped_handle.h"
-
-#include <aclapi.h>
-#include <shlwapi.h>
-
-#include <memory>
-#include <vector>
+#include "app/file_entry.h"
+#include "app/portable/relocation_paths.h"
 
 namespace derovavuruv {
 namespace {
 
-bool IsRealFolder(DWORD attributes)
+// Some read access, because a handle with none takes no part in sharing; no delete sharing, so that the folder
+// can be neither renamed nor removed while we hold it; no DELETE access of our own, because the copy's current
+// directory is opened without delete sharing and would be refused.
+constexpr DWORD kHeldAccess =
+    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | WRITE_DAC | WRITE_OWNER | SYNCHRONIZE;
+constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+std::wstring TempPath()
 {
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD length = GetTempPathW(MAX_PATH, buffer);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
-// Removes whatever stands at the folder's path without following it: RemoveDirectoryW on a folder link
-// removes the link, DeleteFileW on a file or file link removes that entry.
-void RemoveNonFolder(const wchar_t* folder, DWORD attributes)
+// A file or link that really stands at the private folder's place, removed through a handle of its own; a
+// real folder, or anything whose real path is elsewhere, is left alone.
+bool RemoveNonFolder(const PrivateLocation& location)
 {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryW(folder);
-    } else {
-        SetFileAttributesW(folder, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(folder);
-    }
+    ScopedHandle entry = OpenEntryForRemoval(location.folder);
+    return entry.IsValid() && IsAt(entry.Get(), location.realFolder) && !IsRealFolder(entry.Get())
+        && RemoveThroughHandle(entry.Get());
 }
 
 std::vector<BYTE> CurrentUserSid()
@@ -59,8 +60,6 @@ std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
     return sid;
 }
 
-}  // namespace
-
 // Full control for Administrators and SYSTEM, read and execute for the user who started us, nothing else,
 // and no inherited entries: the user can still run the copy but can no longer change or replace it.
 std::vector<BYTE> BuildPrivateFolderAcl()
@@ -84,28 +83,76 @@ std::vector<BYTE> BuildPrivateFolderAcl()
     return acl;
 }
 
-bool PreparePrivateFolder(const wchar_t* folder)
-{
-    const DWORD attributes = GetFileAttributesW(folder);
-    if (attributes != INVALID_FILE_ATTRIBUTES && !IsRealFolder(attributes))
-        RemoveNonFolder(folder, attributes);
-    if (!PathFileExistsW(folder))
-        CreateDirectoryW(folder, nullptr);
+}  // namespace
 
-    // The DACL goes on through a handle opened on the folder itself, never through a link, so that a link
-    // made after the check above cannot redirect it.
-    ScopedHandle handle(CreateFileW(folder, READ_CONTROL | WRITE_DAC, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!handle.IsValid())
-        return false;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle.Get(), &info) || !IsRealFolder(info.dwFileAttributes))
-        return false;
-    std::vector<BYTE> acl = BuildPrivateFolderAcl();
-    if (acl.empty())
-        return false;
-    return SetSecurityInfo(handle.Get(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                           nullptr, nullptr, reinterpret_cast<PACL>(acl.data()), nullptr) == ERROR_SUCCESS;
+std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
+{
+    const std::wstring tempPath = TempPath();
+    if (tempPath.empty())
+        return std::nullopt;
+    // Links followed: the real temporary folder is wherever the user's %TEMP% leads.
+    ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::wstring realTemp = temp.IsValid() ? RealPathOf(temp.Get()) : std::wstring();
+    if (realTemp.empty())
+        return std::nullopt;
+    return PrivateLocation{PrivateFolderPath(tempPath, productKey), JoinRealPath(realTemp, productKey)};
+}
+
+ScopedHandle OpenPrivateFolder(const PrivateLocation& location)
+{
+    PrivateFolderSecurity security;
+    if (!security.IsValid())
+        return ScopedHandle();
+
+    ScopedHandle folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing);
+    if (!folder.IsValid() && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return ScopedHandle();
+    if (folder.IsValid()) {
+        if (!IsAt(folder.Get(), location.realFolder))
+            return ScopedHandle();
+        if (!IsRealFolder(folder.Get())) {
+            folder.Close();
+            if (!RemoveNonFolder(location))
+                return ScopedHandle();
+        }
+    }
+    if (!folder.IsValid()) {
+        // A failure shows in the open that follows: whatever then stands there is judged like before.
+        CreateDirectoryW(location.folder.c_str(), security.ForCreation());
+        folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing);
+        if (!folder.IsValid() || !IsAt(folder.Get(), location.realFolder) || !IsRealFolder(folder.Get()))
+            return ScopedHandle();
+    }
+    // Also on a folder the user made first: as long as they own it they could rewrite its access list.
+    if (!security.ApplyTo(folder.Get()))
+        return ScopedHandle();
+    return folder;
+}
+
+// The owner matters as much as the list: an owner may always rewrite the list, so a folder the user made
+// first would stay theirs.
+PrivateFolderSecurity::PrivateFolderSecurity()
+    : m_owner(WellKnownSid(WinBuiltinAdministratorsSid)), m_acl(BuildPrivateFolderAcl())
+{
+    m_valid = !m_owner.empty() && !m_acl.empty()
+        && InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION)
+        && SetSecurityDescriptorOwner(&m_descriptor, m_owner.data(), FALSE)
+        && SetSecurityDescriptorDacl(&m_descriptor, TRUE, reinterpret_cast<PACL>(m_acl.data()), FALSE)
+        && SetSecurityDescriptorControl(&m_descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+    m_attributes.nLength = sizeof(m_attributes);
+    m_attributes.lpSecurityDescriptor = &m_descriptor;
+    m_attributes.bInheritHandle = FALSE;
+}
+
+// On this one object only: SetSecurityInfo would also rewrite the inherited entries of everything that a user
+// who made the folder first left inside it. What is created in it from now on inherits from the folder.
+bool PrivateFolderSecurity::ApplyTo(HANDLE folder)
+{
+    return m_valid
+        && SetKernelObjectSecurity(folder,
+                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                   &m_descriptor);
 }
 
 }  // namespace derovavuruv

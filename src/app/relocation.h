@@ -2,11 +2,15 @@
 // the run switch, so that nothing runs from the install folder while it is being removed.
 #pragma once
 
+#include "framework/scoped_handle.h"
+
 #include <windows.h>
 
-#include <vector>
+#include <string>
 
 namespace derovavuruv {
+
+struct PrivateLocation;
 
 struct RelocationTiming {
     // Attempts to remove an old copy, and to make the new one, before giving up.
@@ -14,14 +18,16 @@ struct RelocationTiming {
     DWORD retryDelayMs = 100;
 };
 
-// True when the copy was started. Every failure ends silently: the user sees nothing either way.
-bool RelocateAndStartCopy(const wchar_t* productKey, const RelocationTiming& timing = RelocationTiming());
+// The started copy's process, empty when nothing was started. Every failure ends silently: the user sees
+// nothing either way.
+ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const RelocationTiming& timing = RelocationTiming());
 
-// The private folder as a real folder that only Administrators and SYSTEM may change: a link or file in
-// its place is removed (never what a link points to) and a real folder made. False when that fails.
-bool PreparePrivateFolder(const wchar_t* folder);
-
-// The folder's protected access list, as PreparePrivateFolder applies it (empty when it cannot be built).
-std::vector<BYTE> BuildPrivateFolderAcl();
+// The steps after the private folder is held (private_folder.h), each result held until the copy has started.
+// An old "~un.bin" is removed through a handle on it and the running executable written in its place; the new
+// copy comes back open for reading, shared for reading only, so that nobody can rewrite, rename or delete it.
+ScopedHandle WriteHeldCopy(const PrivateLocation& location, const RelocationTiming& timing);
+// Starts copyPath with the run switch in folder, suspended, and lets it run only when the image the system
+// started is the held file; otherwise ends it before any of its code has run.
+ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy);
 
 }  // namespace derovavuruv

@@ -14,6 +14,13 @@ std::wstring CopyPath(const std::wstring& privateFolder)
     return privateFolder + L"\\" + kCopyFileName;
 }
 
+std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& name)
+{
+    if (!realFolder.empty() && realFolder.back() == L'\\')
+        return realFolder + name;
+    return realFolder + L"\\" + name;
+}
+
 std::wstring CopyCommandLine(const std::wstring& copyPath)
 {
     return L"\"" + copyPath + L"\" " + kRunBinSwitch;

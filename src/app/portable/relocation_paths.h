@@ -11,6 +11,9 @@ inline constexpr wchar_t kCopyFileName[] = L"~un.bin";
 // The doubled backslash is kept: the file functions accept it, and the folder name stays what it always was.
 std::wstring PrivateFolderPath(const std::wstring& tempPath, const std::wstring& productKey);
 std::wstring CopyPath(const std::wstring& privateFolder);
+// A name inside a folder given by its real path, as the system reads it back from a handle: with exactly one
+// backslash between, also after a drive root, which alone comes back with a trailing backslash.
+std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& name);
 // The copy's quoted path, one space, and the run switch; nothing else.
 std::wstring CopyCommandLine(const std::wstring& copyPath);
 

@@ -1,6 +1,10 @@
-// Relocation against the real file system and processes of the bench's prefix. The probe relocates with the
-// product's own code and, started as the copy, writes down its command line and working directory.
+// Relocation against the real file system, registry and processes of the bench's prefix. The probe relocates
+// with the product's own code and, started as the copy, writes down its command line and working directory.
+// Links cannot be made from a Windows program under Wine; seed.sh makes them from outside, below
+// C:\relocation-seeds, before this executable starts.
+#include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
+#include "app/private_folder.h"
 #include "app/relocation.h"
 #include "engine/engine_test_support.h"
 #include "engine/portable/product_key.h"
@@ -8,9 +12,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <aclapi.h>
-#include <sddl.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -39,11 +43,25 @@ std::string Narrow(const std::wstring& wide)
     return out;
 }
 
+bool SameText(const std::wstring& a, const std::wstring& b)
+{
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
 // Not engine_test::Exists: the private folder's path holds a doubled backslash, which only the
 // normalising (non-\\?\\) form of the path accepts.
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Where the system says a path really leads, links followed.
+std::wstring RealPath(const std::wstring& path)
+{
+    ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle.IsValid() ? derovavuruv::RealPathOf(handle.Get()) : std::wstring();
 }
 
 // Runs a program of C:\bench with TEMP and TMP pointing at a test folder; returns its exit code and how
@@ -53,12 +71,13 @@ struct ProgramRun {
     double seconds = 0;
 };
 
-ProgramRun RunWithTemp(const std::wstring& program, const std::wstring& tempPath, const std::wstring& report)
+ProgramRun RunWithTemp(const std::wstring& program, const std::wstring& tempPath, const std::wstring& report,
+                       const std::wstring& arguments = L"")
 {
     SetEnvironmentVariableW(L"TEMP", tempPath.c_str());
     SetEnvironmentVariableW(L"TMP", tempPath.c_str());
     SetEnvironmentVariableW(L"PROBE_REPORT", report.c_str());
-    std::wstring commandLine = L"\"C:\\bench\\" + program + L"\"";
+    std::wstring commandLine = L"\"C:\\bench\\" + program + L"\"" + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -77,14 +96,19 @@ ProgramRun RunWithTemp(const std::wstring& program, const std::wstring& tempPath
     return run;
 }
 
-bool WaitForFile(const std::wstring& path, DWORD milliseconds)
+bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds)
 {
     for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-        if (Exists(path))
+        if (condition())
             return true;
         Sleep(50);
     }
-    return Exists(path);
+    return condition();
+}
+
+bool WaitForFile(const std::wstring& path, DWORD milliseconds)
+{
+    return WaitFor([&] { return Exists(path); }, milliseconds);
 }
 
 std::wstring FullPath(const std::wstring& path)
@@ -96,6 +120,69 @@ std::wstring FullPath(const std::wstring& path)
         full.pop_back();
     return full;
 }
+
+// The deletions and renames the system carries out at the next restart, in order: source, then target
+// (empty for a deletion).
+std::vector<std::wstring> PendingRenames()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS)
+        return {};
+    DWORD size = 0;
+    RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size);
+    std::vector<wchar_t> data(size / sizeof(wchar_t) + 1);
+    const LONG read = RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(data.data()), &size);
+    RegCloseKey(key);
+    std::vector<std::wstring> strings;
+    if (read != ERROR_SUCCESS)
+        return strings;
+    // Each string ends in a NUL; an empty target is an empty string; the list ends in one more NUL.
+    const size_t count = size / sizeof(wchar_t);
+    for (size_t at = 0; at < count && !(data[at] == L'\0' && at + 1 == count);) {
+        std::wstring text(data.data() + at);
+        at += text.size() + 1;
+        strings.push_back(text);
+    }
+    return strings;
+}
+
+bool ScheduledForDeletion(const std::wstring& ntPath)
+{
+    const std::vector<std::wstring> pending = PendingRenames();
+    for (size_t i = 0; i + 1 < pending.size(); i += 2) {
+        if (SameText(pending[i], ntPath) && pending[i + 1].empty())
+            return true;
+    }
+    return false;
+}
+
+// The copy, and right after it its folder: the folder can go only once the copy is gone.
+bool CopyThenFolderScheduled(const std::wstring& folder)
+{
+    const std::wstring copy = derovavuruv::CopyPath(folder);
+    const std::vector<std::wstring> pending = PendingRenames();
+    for (size_t i = 0; i + 3 < pending.size(); i += 2) {
+        if (SameText(pending[i], L"\\??\\" + copy) && pending[i + 1].empty() && SameText(pending[i + 2], L"\\??\\" + folder) &&
+            pending[i + 3].empty())
+            return true;
+    }
+    return false;
+}
+
+bool MentionsFolder(const std::wstring& folder)
+{
+    const std::wstring prefix = L"\\??\\" + folder;
+    for (const std::wstring& text : PendingRenames()) {
+        if (text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix))
+            return true;
+    }
+    return false;
+}
+
+const wchar_t kSeeds[] = L"C:\\relocation-seeds";
+const wchar_t kReport[] = L"C:\\reloc\\report.txt";
 
 class Relocation : public testing::Test {
 protected:
@@ -115,9 +202,16 @@ protected:
     }
     static std::wstring FolderOf(const std::wstring& temp) { return derovavuruv::PrivateFolderPath(temp, kProductKey); }
     static std::wstring CopyOf(const std::wstring& temp) { return derovavuruv::CopyPath(FolderOf(temp)); }
+    // The private folder of a temporary path as the program locates it, TEMP and TMP set for this process.
+    static derovavuruv::PrivateLocation LocateWithTemp(const std::wstring& temp)
+    {
+        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        SetEnvironmentVariableW(L"TMP", temp.c_str());
+        return derovavuruv::LocatePrivateFolder(kProductKey).value_or(derovavuruv::PrivateLocation{});
+    }
 };
 
-TEST_F(Relocation, ProductCopiesItselfByteForByteIntoItsPrivateFolder)
+TEST_F(Relocation, ProductCopiesItselfByteForByteAndSchedulesTheCopysRemovalAtRestart)
 {
     const std::wstring temp = MakeTemp(L"product");
     const ProgramRun run = RunWithTemp(L"DeRovavuruv.exe", temp, L"C:\\reloc\\unused.txt");
@@ -125,6 +219,9 @@ TEST_F(Relocation, ProductCopiesItselfByteForByteIntoItsPrivateFolder)
     const std::wstring expected = temp + kProductKey + L"\\~un.bin";
     ASSERT_TRUE(Exists(expected));
     EXPECT_EQ(ReadBytes(expected), ReadBytes(L"C:\\bench\\DeRovavuruv.exe"));
+    // The copy, in run mode behind its window, schedules itself as it starts.
+    EXPECT_TRUE(WaitFor([] { return CopyThenFolderScheduled(L"C:\\reloc\\product\\" + std::wstring(kProductKey)); },
+                        20000));
 }
 
 TEST_F(Relocation, StartsTheCopyQuotedWithTheSwitchInItsOwnFolder)
@@ -132,21 +229,20 @@ TEST_F(Relocation, StartsTheCopyQuotedWithTheSwitchInItsOwnFolder)
     for (const wchar_t* name : {L"plain", L"with spaces in it"}) {
         SCOPED_TRACE(Narrow(name));
         const std::wstring temp = MakeTemp(name);
-        const std::wstring report = L"C:\\reloc\\report.txt";
-        DeleteFileW(report.c_str());
-        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, report);
+        DeleteFileW(kReport);
+        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
         EXPECT_EQ(run.exitCode, 0u);
-        ASSERT_TRUE(WaitForFile(report, 20000)) << "the copy was not started";
+        ASSERT_TRUE(WaitForFile(kReport, 20000)) << "the copy was not started";
         EXPECT_EQ(ReadBytes(CopyOf(temp)), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
 
-        std::string bytes = ReadBytes(report);
+        std::string bytes = ReadBytes(kReport);
         std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
         const size_t newline = text.find(L'\n');
         ASSERT_NE(newline, std::wstring::npos);
         EXPECT_EQ(Narrow(text.substr(0, newline)), Narrow(L"\"" + CopyOf(temp) + L"\" -runbin"));
         // The copy's working directory is its own folder, not the one it was started from.
         EXPECT_EQ(Narrow(FullPath(text.substr(newline + 1))), Narrow(FullPath(FolderOf(temp))));
-        DeleteFileW(report.c_str());
+        DeleteFileW(kReport);
     }
 }
 
@@ -158,10 +254,9 @@ TEST_F(Relocation, ReplacesALeftoverReadOnlyCopyAndReusesTheFolder)
     WriteBytes(CopyOf(temp), "an old copy");
     SetFileAttributesW(CopyOf(temp).c_str(), FILE_ATTRIBUTE_READONLY);
 
-    const std::wstring report = L"C:\\reloc\\report.txt";
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, report);
+    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(WaitForFile(report, 20000));
+    EXPECT_TRUE(WaitForFile(kReport, 20000));
     EXPECT_EQ(ReadBytes(CopyOf(temp)), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
     EXPECT_EQ(ReadBytes(FolderOf(temp) + L"\\keep.txt"), "kept");
 }
@@ -174,53 +269,234 @@ TEST_F(Relocation, GivesUpAfterAboutTwoSecondsWhenTheOldCopyIsHeldOpen)
     HANDLE held = CreateFileW(CopyOf(temp).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-    const std::wstring report = L"C:\\reloc\\report.txt";
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, report);
+    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
     CloseHandle(held);
     EXPECT_EQ(run.exitCode, 1u);
     // 21 attempts 100 ms apart and one last 100 ms: 2.1 s, plus the start of the process.
     EXPECT_GE(run.seconds, 2.1);
     EXPECT_LT(run.seconds, 6.0);
-    EXPECT_FALSE(WaitForFile(report, 1000)) << "nothing may be started";
+    EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
     EXPECT_EQ(ReadBytes(CopyOf(temp)), "a running copy");
 }
 
-TEST_F(Relocation, AFileInPlaceOfTheFolderBecomesARealFolder)
+TEST_F(Relocation, AFileAtThePrivatePathIsRemovedOnlyWhenItIsNobodyElses)
 {
-    const std::wstring temp = MakeTemp(L"file");
-    WriteBytes(FolderOf(temp), "planted");
-    const std::wstring report = L"C:\\reloc\\report.txt";
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, report);
+    // A read-only file is ours to remove; a hard link shares its read-only flag and content with a file
+    // elsewhere, so relocation ends and that file keeps both.
+    struct Case {
+        const wchar_t* name;
+        bool hardLink;
+    };
+    for (const Case& c : {Case{L"file", false}, Case{L"hard link", true}}) {
+        SCOPED_TRACE(Narrow(c.name));
+        const std::wstring temp = MakeTemp(c.name);
+        const std::wstring victim = L"C:\\reloc\\victim of " + std::wstring(c.name);
+        WriteBytes(victim, "precious");
+        SetFileAttributesW(victim.c_str(), FILE_ATTRIBUTE_READONLY);
+        if (c.hardLink) {
+            ASSERT_TRUE(CreateHardLinkW(FolderOf(temp).c_str(), victim.c_str(), nullptr));
+        } else {
+            ASSERT_TRUE(CopyFileW(victim.c_str(), FolderOf(temp).c_str(), TRUE));
+        }
+        DeleteFileW(kReport);
+
+        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
+        const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
+        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        if (c.hardLink) {
+            EXPECT_EQ(run.exitCode, 1u);
+            EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY) << "the link must still be there";
+            EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+        } else {
+            EXPECT_EQ(run.exitCode, 0u);
+            EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+            EXPECT_TRUE(WaitForFile(kReport, 20000));
+        }
+        EXPECT_EQ(ReadBytes(victim), "precious");
+        EXPECT_TRUE(GetFileAttributesW(victim.c_str()) & FILE_ATTRIBUTE_READONLY);
+    }
+}
+
+TEST_F(Relocation, LinksAtThePrivatePathOrInPlaceOfTheCopyNeverReachTheirTargets)
+{
+    const std::wstring seeds = kSeeds;
+    const std::wstring key = kProductKey;
+    struct Case {
+        const char* name;
+        std::wstring temp;
+        std::wstring link;
+        std::wstring target;
+        std::wstring precious;  // the target itself, or for a folder the file in it
+    };
+    const std::wstring victims = seeds + L"\\victims\\";
+    const Case cases[] = {
+        {"folder link", seeds + L"\\folder-link\\", seeds + L"\\folder-link\\" + key, victims + L"folder",
+         victims + L"folder\\precious.txt"},
+        {"file link", seeds + L"\\file-link\\", seeds + L"\\file-link\\" + key, victims + L"file.txt", victims + L"file.txt"},
+        {"file link in place of the copy", seeds + L"\\copy-link\\", seeds + L"\\copy-link\\" + key + L"\\~un.bin",
+         victims + L"copy.txt", victims + L"copy.txt"},
+    };
+    bool linksOpenAsThemselves = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring realTarget = RealPath(c.target);
+        if (realTarget.empty() || !SameText(RealPath(c.link), realTarget))
+            GTEST_SKIP() << "the links are made from outside by seed.sh, which ctest runs through winebench";
+        ScopedHandle link = derovavuruv::OpenEntry(c.link, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        BY_HANDLE_FILE_INFORMATION info{};
+        ASSERT_TRUE(GetFileInformationByHandle(link.Get(), &info));
+        linksOpenAsThemselves = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        link.Close();
+        DeleteFileW(kReport);
+
+        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", c.temp, kReport);
+        EXPECT_EQ(ReadBytes(c.precious), "precious");
+        EXPECT_FALSE(Exists(c.target + L"\\~un.bin")) << "nothing may be copied into a folder target";
+        if (linksOpenAsThemselves) {
+            // Opened as itself, the link really stands at the private path: it goes, and relocation goes on.
+            EXPECT_EQ(run.exitCode, 0u);
+            EXPECT_TRUE(WaitForFile(kReport, 20000));
+            EXPECT_FALSE(SameText(RealPath(c.link), realTarget)) << "the link itself must be gone";
+        } else {
+            // Opened, the link is its target, whose real path is elsewhere: nothing is removed or started, and
+            // a target that is a folder does not get the private folder's owner and access list either.
+            EXPECT_EQ(run.exitCode, 1u);
+            if (c.link == c.temp + key) {
+                EXPECT_FALSE(derovavuruv::OpenPrivateFolder(LocateWithTemp(c.temp)).IsValid());
+            }
+            EXPECT_TRUE(SameText(RealPath(c.link), realTarget)) << "the link must still lead to its target";
+            EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+        }
+    }
+    if (!linksOpenAsThemselves)
+        GTEST_SKIP() << "Wine opens every link as its target, so a link cannot be removed as a link here; only its "
+                        "refusal with the target intact was checked";
+}
+
+TEST_F(Relocation, ARedirectedTempFolderIsFollowedToWhereItReallyIs)
+{
+    const std::wstring temp = std::wstring(kSeeds) + L"\\redirected-temp\\";
+    const std::wstring real = std::wstring(kSeeds) + L"\\real-temp";
+    if (!SameText(RealPath(temp), RealPath(real)) || RealPath(real).empty())
+        GTEST_SKIP() << "the link is made from outside by seed.sh, which ctest runs through winebench";
+    DeleteFileW(kReport);
+    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
     EXPECT_EQ(run.exitCode, 0u);
-    const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
-    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_TRUE(WaitForFile(report, 20000));
+    EXPECT_TRUE(WaitForFile(kReport, 20000));
+    EXPECT_EQ(ReadBytes(real + L"\\" + kProductKey + L"\\~un.bin"), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
 }
 
-TEST_F(Relocation, AFolderLinkIsRemovedNeverItsTarget)
+TEST_F(Relocation, TheHeldFolderCanBeNeitherRenamedNorRemoved)
 {
-    const std::wstring temp = MakeTemp(L"link");
-    CreateDirectoryW(L"C:\\reloc\\target", nullptr);
-    WriteBytes(L"C:\\reloc\\target\\precious.txt", "precious");
-    if (!CreateSymbolicLinkW(FolderOf(temp).c_str(), L"C:\\reloc\\target", SYMBOLIC_LINK_FLAG_DIRECTORY)
-        || !(GetFileAttributesW(FolderOf(temp).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT))
-        GTEST_SKIP() << "this Wine cannot make a folder link (error " << GetLastError() << ")";
+    const derovavuruv::PrivateLocation location = LocateWithTemp(MakeTemp(L"held"));
+    EXPECT_TRUE(SameText(location.realFolder, L"\\\\?\\C:\\reloc\\held\\" + std::wstring(kProductKey)));
+    ScopedHandle folder = derovavuruv::OpenPrivateFolder(location);
+    ASSERT_TRUE(folder.IsValid());
 
-    ASSERT_TRUE(derovavuruv::PreparePrivateFolder(FolderOf(temp).c_str()));
-    const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
-    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
-    EXPECT_FALSE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-    EXPECT_EQ(ReadBytes(L"C:\\reloc\\target\\precious.txt"), "precious");
-    EXPECT_FALSE(Exists(FolderOf(temp) + L"\\precious.txt"));
+    const std::wstring away = L"C:\\reloc\\held\\away";
+    EXPECT_FALSE(MoveFileW(location.folder.c_str(), away.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(RemoveDirectoryW(location.folder.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    // Nothing else stood in the way: once the handle is gone, the same rename goes through.
+    folder.Close();
+    EXPECT_TRUE(MoveFileW(location.folder.c_str(), away.c_str()));
 }
 
-TEST_F(Relocation, TheFolderAclGrantsAdministratorsAndSystemEverythingAndTheUserReadAndRun)
+TEST_F(Relocation, TheHeldCopyCanBeNeitherRewrittenRenamedNorDeleted)
 {
-    std::vector<BYTE> built = derovavuruv::BuildPrivateFolderAcl();
-    ASSERT_FALSE(built.empty());
-    PACL acl = reinterpret_cast<PACL>(built.data());
-    ASSERT_TRUE(IsValidAcl(acl));
+    const derovavuruv::PrivateLocation location = LocateWithTemp(MakeTemp(L"copy"));
+    ScopedHandle folder = derovavuruv::OpenPrivateFolder(location);
+    ASSERT_TRUE(folder.IsValid());
+    ScopedHandle copy = derovavuruv::WriteHeldCopy(location, derovavuruv::RelocationTiming());
+    ASSERT_TRUE(copy.IsValid());
+    const std::wstring copyPath = derovavuruv::CopyPath(location.folder);
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    EXPECT_EQ(ReadBytes(copyPath), ReadBytes(self));
+
+    ScopedHandle writer(CreateFileW(copyPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(writer.IsValid());
+    EXPECT_FALSE(MoveFileW(copyPath.c_str(), (location.folder + L"\\other").c_str()));
+    EXPECT_FALSE(DeleteFileW(copyPath.c_str()));
+    copy.Close();
+    EXPECT_TRUE(DeleteFileW(copyPath.c_str())) << "nothing but the held handle stood in the way";
+}
+
+TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
+{
+    const std::wstring folder = L"C:\\reloc\\identity";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring copyPath = folder + L"\\~un.bin";
+    ASSERT_TRUE(CopyFileW(L"C:\\bench\\relocation_probe.exe", copyPath.c_str(), FALSE));
+    SetEnvironmentVariableW(L"PROBE_REPORT", kReport);
+    const DWORD readShared = FILE_SHARE_READ;
+
+    // The same bytes under another name are another file: the check is the file, not its content.
+    {
+        ScopedHandle other = derovavuruv::OpenEntry(L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared);
+        ASSERT_TRUE(other.IsValid());
+        EXPECT_FALSE(derovavuruv::StartHeldCopy(copyPath, folder, other.Get()).IsValid());
+        EXPECT_FALSE(WaitForFile(kReport, 2000)) << "the wrong image ran";
+    }
+    ScopedHandle held = derovavuruv::OpenEntry(copyPath, FILE_READ_DATA, readShared);
+    ASSERT_TRUE(held.IsValid());
+    ScopedHandle process = derovavuruv::StartHeldCopy(copyPath, folder, held.Get());
+    ASSERT_TRUE(process.IsValid());
+    EXPECT_EQ(WaitForSingleObject(process.Get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(Exists(kReport));
+}
+
+TEST_F(Relocation, TheCopyAndThenItsFolderAreScheduledForDeletionAtRestart)
+{
+    const std::wstring temp = MakeTemp(L"restart");
+    const std::wstring realFolder = L"C:\\reloc\\restart\\" + std::wstring(kProductKey);
+    for (int run = 1; run <= 2; ++run) {
+        // The second run comes before any restart: the pending entries must not stand in its way.
+        SCOPED_TRACE(run);
+        DeleteFileW(kReport);
+        EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport).exitCode, 0u);
+        ASSERT_TRUE(WaitForFile(kReport, 20000));
+        EXPECT_TRUE(CopyThenFolderScheduled(realFolder));
+    }
+}
+
+TEST_F(Relocation, ARunSwitchFromAnywhereElseSchedulesNothing)
+{
+    // Even with a private copy present, a program that is not that copy must not schedule it.
+    const std::wstring temp = MakeTemp(L"direct");
+    CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(L"C:\\bench\\relocation_probe.exe", CopyOf(temp).c_str(), FALSE));
+    DeleteFileW(kReport);
+    EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport, L" -runbin").exitCode, 0u);
+    ASSERT_TRUE(WaitForFile(kReport, 20000));
+    EXPECT_FALSE(MentionsFolder(L"C:\\reloc\\direct"));
+    EXPECT_FALSE(ScheduledForDeletion(L"\\??\\C:\\bench\\relocation_probe.exe"));
+}
+
+TEST_F(Relocation, TheFolderSecurityMakesAdministratorsOwnerAndGrantsTheUserOnlyReadAndRun)
+{
+    derovavuruv::PrivateFolderSecurity security;
+    ASSERT_TRUE(security.IsValid());
+    PSECURITY_DESCRIPTOR descriptor = security.Descriptor();
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
+    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing may be inherited from %TEMP%";
+    PSID owner = nullptr;
+    BOOL ownerDefaulted = TRUE;
+    ASSERT_TRUE(GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted));
+    EXPECT_TRUE(owner && IsWellKnownSid(owner, WinBuiltinAdministratorsSid));
+    EXPECT_FALSE(ownerDefaulted);
+    PACL acl = nullptr;
+    BOOL present = FALSE;
+    BOOL aclDefaulted = TRUE;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &acl, &aclDefaulted));
+    ASSERT_TRUE(present && acl && IsValidAcl(acl));
     ASSERT_EQ(acl->AceCount, 3);
 
     HANDLE token = nullptr;
@@ -261,25 +537,35 @@ TEST_F(Relocation, TheFolderAclGrantsAdministratorsAndSystemEverythingAndTheUser
     }
 }
 
-TEST_F(Relocation, TheFolderAclIsAppliedAsProtected)
+TEST_F(Relocation, TheFolderSecurityIsOnTheFolderWhetherMadeOrFoundThere)
 {
-    const std::wstring temp = MakeTemp(L"acl");
-    ASSERT_TRUE(derovavuruv::PreparePrivateFolder(FolderOf(temp).c_str()));
+    bool kept = true;
+    for (const wchar_t* name : {L"made", L"found"}) {
+        SCOPED_TRACE(Narrow(name));
+        const derovavuruv::PrivateLocation location = LocateWithTemp(MakeTemp(name));
+        if (name[0] == L'f') {
+            ASSERT_TRUE(CreateDirectoryW(location.folder.c_str(), nullptr));
+        }
+        ASSERT_TRUE(derovavuruv::OpenPrivateFolder(location).IsValid());
 
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetNamedSecurityInfoW(FolderOf(temp).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                    &dacl, nullptr, &descriptor), static_cast<DWORD>(ERROR_SUCCESS));
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    GetSecurityDescriptorControl(descriptor, &control, &revision);
-    const bool kept = (control & SE_DACL_PROTECTED) && dacl && dacl->AceCount == 3;
-    LocalFree(descriptor);
-    // Wine keeps a file's security descriptor only where the Linux file system stores extended attributes;
-    // elsewhere it reports a made-up one, and only real Windows can show the applied list.
+        PSID owner = nullptr;
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_EQ(GetNamedSecurityInfoW(location.folder.c_str(), SE_FILE_OBJECT,
+                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl,
+                                        nullptr, &descriptor),
+                  static_cast<DWORD>(ERROR_SUCCESS));
+        SECURITY_DESCRIPTOR_CONTROL control = 0;
+        DWORD revision = 0;
+        GetSecurityDescriptorControl(descriptor, &control, &revision);
+        kept = kept && (control & SE_DACL_PROTECTED) && owner && IsWellKnownSid(owner, WinBuiltinAdministratorsSid) &&
+               dacl && dacl->AceCount == 3;
+        LocalFree(descriptor);
+    }
+    // Wine keeps a file's security descriptor only where it stores one in extended attributes; elsewhere it
+    // reports one made up from the Unix permissions, and only real Windows can show the applied owner and list.
     if (!kept)
         GTEST_SKIP() << "this Wine prefix does not keep file security descriptors";
-    SUCCEED();
 }
 
 }  // namespace

@@ -149,22 +149,23 @@ bool MakeRegistryLink(const std::wstring& key, const std::wstring& target)
     return set == ERROR_SUCCESS;
 }
 
+struct DeleteCall {
+    std::wstring key;
+    bool result = false;
+};
+
+DWORD WINAPI DeleteOnThread(void* parameter)
+{
+    auto* call = static_cast<DeleteCall*>(parameter);
+    call->result = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, call->key.c_str());
+    return 0;
+}
+
 // The walk on a thread of its own: a walk that spins must fail the test, not hang it.
 bool DeleteWithin(const std::wstring& key, DWORD milliseconds, bool& result)
 {
-    struct Call {
-        std::wstring key;
-        bool result = false;
-    };
-    auto* call = new Call{key};
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* parameter) -> DWORD {
-            auto* c = static_cast<Call*>(parameter);
-            c->result = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, c->key.c_str());
-            return 0;
-        },
-        call, 0, nullptr);
+    auto* call = new DeleteCall{key};
+    HANDLE thread = CreateThread(nullptr, 0, DeleteOnThread, call, 0, nullptr);
     const bool ended = WaitForSingleObject(thread, milliseconds) == WAIT_OBJECT_0;
     CloseHandle(thread);
     if (!ended)

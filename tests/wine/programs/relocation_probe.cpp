@@ -1,7 +1,9 @@
 // Stands in for the product in the relocation tests: relocates with the product's own code and, once
-// started as the copy, reports how it was started instead of showing a window.
+// started as the copy, schedules its removal at restart as the product does and reports how it was started
+// instead of showing a window.
 #include "app/portable/command_line.h"
 #include "app/relocation.h"
+#include "app/restart_cleanup.h"
 #include "engine/portable/product_key.h"
 
 #include <windows.h>
@@ -12,7 +14,9 @@ int wmain()
 {
     const wchar_t* commandLine = GetCommandLineW();
     if (!derovavuruv::CommandLineHasRunBin(commandLine))
-        return derovavuruv::RelocateAndStartCopy(derovavuruv::kProductKey) ? 0 : 1;
+        return derovavuruv::RelocateAndStartCopy(derovavuruv::kProductKey).IsValid() ? 0 : 1;
+
+    derovavuruv::ScheduleCopyRemovalAtRestart(derovavuruv::kProductKey);
 
     wchar_t reportPath[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(L"PROBE_REPORT", reportPath, MAX_PATH))
