@@ -3,6 +3,7 @@
 // that (where it really is, what it is, removing it) is read or done through that one handle.
 #pragma once
 
+#include "engine/real_path.h"
 #include "framework/scoped_handle.h"
 
 #include <windows.h>
@@ -11,22 +12,16 @@
 
 namespace derovavuruv {
 
-// Opens what stands at path itself (a link, not its target, where the system allows it), folders included.
-// Empty on failure, with the error left in GetLastError.
-ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD sharing);
-// The same, with the access that RemoveThroughHandle needs, and every sharing: others may hold it as they like.
+// Opens what stands at path itself, folders included, with the access that RemoveThroughHandle needs and every
+// sharing: others may hold it as they like. (OpenEntry, IsAt and FinalPathOf of engine/real_path.h do the rest.)
 ScopedHandle OpenEntryForRemoval(const std::wstring& path);
 
-// The entry's real path as the system resolved it ("\\?\C:\..."), empty when it cannot be read.
-std::wstring RealPathOf(HANDLE entry);
-// True when the entry's real path is exactly realPath, compared ordinally without regard to case.
-bool IsAt(HANDLE entry, const std::wstring& realPath);
 bool IsRealFolder(HANDLE entry);
 // A file with more than one name shares its attributes and content with files that are not ours.
 bool HasOtherNames(HANDLE entry);
 
-// Removes the entry through its handle (opened with DELETE and FILE_WRITE_ATTRIBUTES), clearing a read-only
-// flag first. Refuses a file that has other names, whose read-only flag is not ours to clear.
+// Removes the entry through its handle (opened with DELETE and FILE_WRITE_ATTRIBUTES), read-only or not.
+// Refuses a file that has other names: in the private folder that can only be someone else's doing.
 bool RemoveThroughHandle(HANDLE entry);
 
 // Volume and file index: the same pair means the same file, whatever names led to it.

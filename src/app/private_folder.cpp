@@ -93,7 +93,7 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
     // Links followed: the real temporary folder is wherever the user's %TEMP% leads.
     ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::wstring realTemp = temp.IsValid() ? RealPathOf(temp.Get()) : std::wstring();
+    const std::wstring realTemp = temp.IsValid() ? FinalPathOf(temp.Get()) : std::wstring();
     if (realTemp.empty())
         return std::nullopt;
     return PrivateLocation{PrivateFolderPath(tempPath, productKey), JoinRealPath(realTemp, productKey)};
@@ -105,7 +105,7 @@ ScopedHandle OpenPrivateFolder(const PrivateLocation& location)
     if (!security.IsValid())
         return ScopedHandle();
 
-    ScopedHandle folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing);
+    ScopedHandle folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing, true);
     if (!folder.IsValid() && GetLastError() != ERROR_FILE_NOT_FOUND)
         return ScopedHandle();
     if (folder.IsValid()) {
@@ -120,7 +120,7 @@ ScopedHandle OpenPrivateFolder(const PrivateLocation& location)
     if (!folder.IsValid()) {
         // A failure shows in the open that follows: whatever then stands there is judged like before.
         CreateDirectoryW(location.folder.c_str(), security.ForCreation());
-        folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing);
+        folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing, true);
         if (!folder.IsValid() || !IsAt(folder.Get(), location.realFolder) || !IsRealFolder(folder.Get()))
             return ScopedHandle();
     }

@@ -87,7 +87,7 @@ Outcome WriteCopyOnce(const std::wstring& copyPath, const std::wstring& realCopy
     }
     // The writing handle must go: the system opens the file to start it without write sharing.
     copy.Close();
-    held = OpenEntry(copyPath, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ);
+    held = OpenEntry(copyPath, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ, true);
     FileIdentity reopened;
     if (!held.IsValid() || !ReadIdentity(held.Get(), reopened) || !(reopened == written)) {
         held.Close();

@@ -90,12 +90,12 @@ void MarkScheduled(Listing& listing, size_t folder)
 // the error) if not.
 bool HoldFolder(const std::wstring& path, const FileLocation& root, ListedFolder& listed, DWORD& error)
 {
-    listed.handle = OpenEntry(path, true, kHeldFolderAccess, kHeldFolderShare);
+    listed.handle = OpenEntry(path, kHeldFolderAccess, kHeldFolderShare, true);
     listed.canDelete = listed.handle.IsValid();
     if (!listed.handle.IsValid()) {
         error = ::GetLastError();
         if (IsInUseError(error))
-            listed.handle = OpenEntry(path, true, kListOnlyAccess, kHeldFolderShare);
+            listed.handle = OpenEntry(path, kListOnlyAccess, kHeldFolderShare, true);
         if (!listed.handle.IsValid())
             return false;
     }
@@ -181,7 +181,7 @@ Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const FileLoca
 // deletes it through the handle. 0, or the Win32 error.
 DWORD DeleteCheckedEntry(const std::wstring& path, bool folder, const FileLocation& container)
 {
-    ScopedHandle entry = OpenEntry(path, folder, kEntryDeleteAccess, kShareAll);
+    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, folder);
     if (!entry.IsValid())
         return ::GetLastError();
     FileLocation location;
@@ -200,7 +200,7 @@ DWORD DeleteLinkAt(const std::wstring& path)
     FileLocation container;
     if (!parent.IsValid() || !ReadLocation(parent.Get(), container))
         return ::GetLastError();
-    ScopedHandle link = OpenEntry(path, true, kEntryDeleteAccess, kShareAll);
+    ScopedHandle link = OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
     if (!link.IsValid())
         return ::GetLastError();
     FILE_ATTRIBUTE_TAG_INFO tag{};

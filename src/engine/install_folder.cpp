@@ -87,13 +87,13 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         return folder;
     }
 
-    folder.m_handle = OpenEntry(folder.m_entryPath, true, kHeldFolderAccess, kHeldFolderShare);
+    folder.m_handle = OpenEntry(folder.m_entryPath, kHeldFolderAccess, kHeldFolderShare, true);
     folder.m_canDelete = folder.m_handle.IsValid();
     if (!folder.m_handle.IsValid()) {
         const DWORD error = ::GetLastError();
         // Another program works in the folder (a console's current directory): it can still be listed.
         if (IsInUseError(error))
-            folder.m_handle = OpenEntry(folder.m_entryPath, true, kListOnlyAccess, kHeldFolderShare);
+            folder.m_handle = OpenEntry(folder.m_entryPath, kListOnlyAccess, kHeldFolderShare, true);
         if (!folder.m_handle.IsValid()) {
             folder.m_state = State::Missing;
             folder.m_error = error;

@@ -5,12 +5,15 @@
 
 namespace derovavuruv {
 
-std::wstring FinalPathOf(HANDLE handle)
+namespace {
+
+// The text of a call that reports the length it needs when the buffer is too small.
+template <typename Call>
+std::wstring ReadText(Call call)
 {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0)
             return std::wstring();
         if (length < buffer.size())
@@ -18,6 +21,15 @@ std::wstring FinalPathOf(HANDLE handle)
         buffer.resize(length + 1);
     }
     return std::wstring();
+}
+
+}  // namespace
+
+std::wstring FinalPathOf(HANDLE handle)
+{
+    return ReadText([handle](wchar_t* buffer, DWORD size) {
+        return ::GetFinalPathNameByHandleW(handle, buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    });
 }
 
 bool ReadLocation(HANDLE handle, FileLocation& location)
@@ -63,17 +75,9 @@ std::wstring FullPathOf(const std::wstring& path)
 {
     if (path.empty())
         return std::wstring();
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length
-            = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-        if (length == 0)
-            return std::wstring();
-        if (length < buffer.size())
-            return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
-    }
-    return std::wstring();
+    return ReadText([&path](wchar_t* buffer, DWORD size) {
+        return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+    });
 }
 
 std::wstring VerbatimPath(const std::wstring& fullPath)
@@ -85,10 +89,16 @@ std::wstring VerbatimPath(const std::wstring& fullPath)
     return L"\\\\?\\" + fullPath;
 }
 
-ScopedHandle OpenEntry(const std::wstring& verbatimPath, bool folder, DWORD access, DWORD share)
+ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD share, bool foldersToo)
 {
-    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (folder ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-    return ScopedHandle(::CreateFileW(verbatimPath.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (foldersToo ? FILE_FLAG_BACKUP_SEMANTICS : 0);
+    return ScopedHandle(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+}
+
+bool IsAt(HANDLE entry, const std::wstring& realPath)
+{
+    const std::wstring actual = FinalPathOf(entry);
+    return !actual.empty() && SamePathText(actual, realPath);
 }
 
 }  // namespace derovavuruv

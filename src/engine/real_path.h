@@ -38,9 +38,12 @@ std::wstring FullPathOf(const std::wstring& path);
 // "C:\x" gives "\\?\C:\x" and "\\server\share\x" gives "\\?\UNC\server\share\x"; a verbatim path stays.
 std::wstring VerbatimPath(const std::wstring& fullPath);
 
-// Opens the entry at a verbatim path itself: a link there is opened as the link, never as what it points to
-// (on systems that honour FILE_FLAG_OPEN_REPARSE_POINT; callers verify with FinalPathOf either way). A
-// folder is opened only when folder is true, a file only when it is false.
-ScopedHandle OpenEntry(const std::wstring& verbatimPath, bool folder, DWORD access, DWORD share);
+// Opens the entry at a path itself: a link there is opened as the link, never as what it points to (on
+// systems that honour FILE_FLAG_OPEN_REPARSE_POINT; callers check the handle either way). A folder is opened
+// only with foldersToo. Empty on failure, with the error left in GetLastError.
+ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD share, bool foldersToo);
+
+// The entry's real path is exactly realPath (ordinally, ignoring case).
+bool IsAt(HANDLE entry, const std::wstring& realPath);
 
 }  // namespace derovavuruv

@@ -61,7 +61,7 @@ std::wstring RealPath(const std::wstring& path)
 {
     ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.IsValid() ? derovavuruv::RealPathOf(handle.Get()) : std::wstring();
+    return handle.IsValid() ? derovavuruv::FinalPathOf(handle.Get()) : std::wstring();
 }
 
 // Runs a program of C:\bench with TEMP and TMP pointing at a test folder; returns its exit code and how
@@ -342,7 +342,7 @@ TEST_F(Relocation, LinksAtThePrivatePathOrInPlaceOfTheCopyNeverReachTheirTargets
         const std::wstring realTarget = RealPath(c.target);
         if (realTarget.empty() || !SameText(RealPath(c.link), realTarget))
             GTEST_SKIP() << "the links are made from outside by seed.sh, which ctest runs through winebench";
-        ScopedHandle link = derovavuruv::OpenEntry(c.link, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ScopedHandle link = derovavuruv::OpenEntry(c.link, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, true);
         BY_HANDLE_FILE_INFORMATION info{};
         ASSERT_TRUE(GetFileInformationByHandle(link.Get(), &info));
         linksOpenAsThemselves = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -435,12 +435,12 @@ TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
 
     // The same bytes under another name are another file: the check is the file, not its content.
     {
-        ScopedHandle other = derovavuruv::OpenEntry(L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared);
+        ScopedHandle other = derovavuruv::OpenEntry(L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared, true);
         ASSERT_TRUE(other.IsValid());
         EXPECT_FALSE(derovavuruv::StartHeldCopy(copyPath, folder, other.Get()).IsValid());
         EXPECT_FALSE(WaitForFile(kReport, 2000)) << "the wrong image ran";
     }
-    ScopedHandle held = derovavuruv::OpenEntry(copyPath, FILE_READ_DATA, readShared);
+    ScopedHandle held = derovavuruv::OpenEntry(copyPath, FILE_READ_DATA, readShared, true);
     ASSERT_TRUE(held.IsValid());
     ScopedHandle process = derovavuruv::StartHeldCopy(copyPath, folder, held.Get());
     ASSERT_TRUE(process.IsValid());
