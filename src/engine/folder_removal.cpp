@@ -20,6 +20,7 @@ struct ListedFolder {
     bool canDelete = true;        // false: another program holds it, so it was opened for listing only
     bool holdsScheduled = false;  // something inside is deleted at the next restart
     bool holdsLeftovers = false;  // something inside stays for good
+    bool holdsLastFile = false;   // the file removed last is inside
 };
 
 struct ListedFile {
@@ -78,6 +79,12 @@ void MarkLeftovers(Listing& listing, size_t folder)
 {
     for (; folder != kNoParent && !listing.folders[folder].holdsLeftovers; folder = listing.folders[folder].parent)
         listing.folders[folder].holdsLeftovers = true;
+}
+
+void MarkLastFile(Listing& listing, size_t folder)
+{
+    for (; folder != kNoParent; folder = listing.folders[folder].parent)
+        listing.folders[folder].holdsLastFile = true;
 }
 
 void MarkScheduled(Listing& listing, size_t folder)
@@ -240,34 +247,63 @@ bool ScheduleForRestart(const std::wstring& path, FolderRemovalReport& report)
     return true;
 }
 
-void RemoveFiles(Listing& listing, const FileLocation& root, const FolderRemovalCallbacks& callbacks,
-                 FolderRemovalReport& report)
+// What happened to one file whose deletion was tried: counted, scheduled or reported.
+void Settle(Listing& listing, size_t folder, const std::wstring& path, DWORD error, FolderRemovalReport& report)
+{
+    if (error == 0) {
+        ++report.filesRemoved;
+    } else if (IsGone(error)) {
+        // Already gone: the install folder's shortcut, removed with the other shortcuts.
+    } else if (IsInUseError(error) && ScheduleForRestart(path, report)) {
+        MarkScheduled(listing, folder);
+    } else {
+        if (!IsInUseError(error))
+            AddFailure(report, path, error);
+        MarkLeftovers(listing, folder);
+    }
+}
+
+// Every listed file but the one left for last; its index, or the count of files when there is none.
+size_t RemoveFiles(Listing& listing, const FileLocation& root, const FolderRemovalCallbacks& callbacks,
+                   FolderRemovalReport& report)
 {
     const size_t total = listing.files.size();
+    size_t last = total;
     for (size_t index = 0; index < total; ++index) {
         const ListedFile& file = listing.files[index];
         const std::wstring path = listing.FilePath(file);
-        const DWORD error = DeleteCheckedEntry(path, false, root);
-        if (error == 0) {
-            ++report.filesRemoved;
-        } else if (IsGone(error)) {
-            // Already gone: the install folder's shortcut, removed with the other shortcuts.
-        } else if (IsInUseError(error) && ScheduleForRestart(path, report)) {
-            MarkScheduled(listing, file.folder);
+        if (last == total && !callbacks.lastFile.empty() && SamePathText(path, callbacks.lastFile)) {
+            last = index;
+            MarkLastFile(listing, file.folder);
         } else {
-            if (!IsInUseError(error))
-                AddFailure(report, path, error);
-            MarkLeftovers(listing, file.folder);
+            Settle(listing, file.folder, path, DeleteCheckedEntry(path, false, root), report);
         }
         if (callbacks.fileHandled)
             callbacks.fileHandled(index + 1, total);
     }
+    return last;
 }
 
-void RemoveFolders(Listing& listing, const FileLocation& root, FolderRemovalReport& report)
+// The file left for last, once its caller has ended: retried for two seconds while it is still in use.
+void RemoveLastFile(Listing& listing, size_t index, const FileLocation& root, FolderRemovalReport& report)
+{
+    const ListedFile& file = listing.files[index];
+    const std::wstring path = listing.FilePath(file);
+    DWORD error = DeleteCheckedEntry(path, false, root);
+    for (int attempt = 1; attempt < 20 && IsInUseError(error); ++attempt) {
+        ::Sleep(100);
+        error = DeleteCheckedEntry(path, false, root);
+    }
+    Settle(listing, file.folder, path, error, report);
+}
+
+// Deepest first. The folders that hold the file left for last wait for a pass of their own, after it.
+void RemoveFolders(Listing& listing, const FileLocation& root, bool lastFilePass, FolderRemovalReport& report)
 {
     for (size_t index = listing.folders.size(); index-- > 0;) {
         ListedFolder& folder = listing.folders[index];
+        if (folder.holdsLastFile != lastFilePass)
+            continue;
         if (folder.link) {
             const DWORD error = DeleteCheckedEntry(folder.path, true, root);
             if (error == 0) {
@@ -315,6 +351,8 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
             callbacks.listed(0);
         if (callbacks.filesDone)
             callbacks.filesDone();
+        if (callbacks.beforeLastFile)
+            callbacks.beforeLastFile(report);
         return report;
     case InstallFolder::State::Link: {
         if (callbacks.listed)
@@ -326,6 +364,8 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
             ++report.linksRemoved;
         else if (!IsGone(error))
             AddFailure(report, folder.EntryPath(), error);
+        if (callbacks.beforeLastFile)
+            callbacks.beforeLastFile(report);
         return report;
     }
     case InstallFolder::State::Folder:
@@ -338,10 +378,16 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     report.filesListed = listing.files.size();
     if (callbacks.listed)
         callbacks.listed(report.filesListed);
-    RemoveFiles(listing, root, callbacks, report);
+    const size_t last = RemoveFiles(listing, root, callbacks, report);
     if (callbacks.filesDone)
         callbacks.filesDone();
-    RemoveFolders(listing, root, report);
+    RemoveFolders(listing, root, false, report);
+    if (callbacks.beforeLastFile)
+        callbacks.beforeLastFile(report);
+    if (last < listing.files.size()) {
+        RemoveLastFile(listing, last, root, report);
+        RemoveFolders(listing, root, true, report);
+    }
     return report;
 }
 

@@ -53,6 +53,13 @@ struct FolderRemovalCallbacks {
     std::function<void(size_t handled, size_t files)> fileHandled;
     // After the last file, before the folders (and a link at the install folder's place) are removed.
     std::function<void()> filesDone;
+
+    // A file to remove last, in verbatim real form: the executable of a caller that waits for the outcome,
+    // in use until that caller ends. It and the folders that hold it are left until everything else is
+    // done; then beforeLastFile runs (with the report so far) and returns once the file may go, and the file
+    // is deleted (retried briefly; at the next restart if it stays in use), its folders after it.
+    std::wstring lastFile;
+    std::function<void(const FolderRemovalReport& everythingElse)> beforeLastFile;
 };
 
 // Removes a Folder or a Link as described above; a Missing folder gives an empty listing and no removal. A

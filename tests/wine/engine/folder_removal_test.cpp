@@ -367,6 +367,35 @@ TEST(FolderRemoval, AFileInUseIsDeletedAtTheNextRestartWithItsFoldersDeepestFirs
     EXPECT_EQ(ours, expected);
 }
 
+TEST(FolderRemoval, TheWaitingCallersExecutableGoesLastOnceTheCallerHasEnded)
+{
+    ScratchFolder dir(L"last-file");
+    const std::wstring install = dir / L"Brisklane";
+    for (const wchar_t* folder : {L"", L"\\Tools", L"\\Tools\\bin", L"\\Game"})
+        ASSERT_TRUE(MakeFolder(install + folder));
+    for (const wchar_t* file : {L"\\Tools\\bin\\Uninstall.exe", L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"})
+        ASSERT_TRUE(MakeFile(install + file));
+    const std::wstring caller = install + L"\\Tools\\bin\\Uninstall.exe";
+    // The caller's image, in use until the caller ends.
+    HANDLE running = CreateFileW(caller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+
+    bool everythingElseGone = false;
+    FolderRemovalCallbacks callbacks;
+    callbacks.lastFile = Long(caller);
+    callbacks.beforeLastFile = [&](const FolderRemovalReport& soFar) {
+        everythingElseGone = !Exists(install + L"\\Game") && !Exists(install + L"\\Tools\\bin\\helper.dll")
+                          && Exists(caller) && soFar.RemovedEverything();
+        CloseHandle(running);  // the caller learns its outcome and ends
+    };
+    const FolderRemovalReport report = Remove(install, callbacks);
+
+    EXPECT_TRUE(everythingElseGone);
+    EXPECT_FALSE(Exists(install));
+    EXPECT_EQ(report.filesRemoved, 3u);
+    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+}
+
 std::wstring KnownFolder(REFKNOWNFOLDERID id)
 {
     PWSTR path = nullptr;
