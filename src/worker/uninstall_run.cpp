@@ -4,6 +4,7 @@
 #include "engine/portable/path_text.h"
 #include "engine/portable/product_key.h"
 #include "worker/uninstall_messages.h"
+#include "worker/uninstall_session.h"
 
 #include "resource.h"
 
@@ -12,18 +13,64 @@
 namespace derovavuruv {
 namespace {
 
-int FailWith(UINT stringId, HWND dialogWindow, const UninstallServices& services)
+const wchar_t* StateText(InstallFolder::State state)
 {
-    CString text;
-    text.LoadString(stringId);
-    services.showMessage(text, dialogWindow);
-    return 0;
+    switch (state) {
+    case InstallFolder::State::Refused:
+        return L"must not be removed as a whole: counts as no install record";
+    case InstallFolder::State::Missing:
+        return L"not there: nothing to remove";
+    case InstallFolder::State::Link:
+        return L"a link: the link alone is removed";
+    case InstallFolder::State::Folder:
+        break;
+    }
+    return L"a folder that may be removed";
+}
+
+class RunLog {
+public:
+    explicit RunLog(const UninstallServices& services) : m_log(services.session ? &services.session->log : nullptr) {}
+    void Line(const std::wstring& text) const
+    {
+        if (m_log)
+            m_log->Line(text);
+    }
+    void Failure(const std::wstring& what, const std::wstring& path, DWORD error) const
+    {
+        if (m_log)
+            m_log->Failure(what, path, error);
+    }
+
+private:
+    const UninstallLog* m_log;
+};
+
+UninstallOutcome StopWith(UninstallOutcome outcome, UINT stringId, HWND dialogWindow, const UninstallServices& services)
+{
+    if (services.showMessage) {
+        CString text;
+        text.LoadString(stringId);
+        services.showMessage(text, dialogWindow);
+    }
+    return outcome;
+}
+
+std::wstring YesNo(bool yes)
+{
+    return yes ? L"yes" : L"no";
 }
 
 }  // namespace
 
-int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const UninstallServices& services)
+BOOL WINAPI DiscardPost(HWND, UINT, WPARAM, LPARAM)
 {
+    return TRUE;
+}
+
+UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const UninstallServices& services)
+{
+    const RunLog log(services);
     auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
         PostReliably(dialogWindow, message, wParam, lParam, services.post);
     };
@@ -31,30 +78,40 @@ int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const Un
 
     const CString productKey = productKeyOfStart;
     if (productKey.IsEmpty())
-        return FailWith(IDS_NO_INSTALL_RECORD, dialogWindow, services);
+        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
 
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
+    log.Line(L"install record: InstallLocation \"" + record->InstallLocation.str() + L"\", LinkName \""
+             + record->LinkName.str() + L"\"");
     // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
-    if (record->InstallLocation.IsEmpty() || !IsSingleName(record->LinkName.str()))
-        return FailWith(IDS_NO_INSTALL_RECORD, dialogWindow, services);
+    if (record->InstallLocation.IsEmpty() || !IsSingleName(record->LinkName.str())) {
+        log.Line(L"check: install record usable: no (a value is missing, or LinkName holds a path)");
+        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+    }
     // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
     // drive, a share or a system folder counts as no record.
     InstallFolder installFolder = InstallFolder::Open(record->InstallLocation.str(), GatherProtectedFolders());
+    log.Line(L"check: install folder " + (installFolder.RealPath().empty() ? installFolder.EntryPath() : installFolder.RealPath())
+             + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
-        return FailWith(IDS_NO_INSTALL_RECORD, dialogWindow, services);
+        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
 
-    if (IsProgramRunning(GetLauncherExePath(*record)))
-        return FailWith(IDS_PROGRAM_RUNNING, dialogWindow, services);
-    if (IsProgramRunning(GetGameExePath(*record)))
-        return FailWith(IDS_PROGRAM_RUNNING, dialogWindow, services);
+    for (const CString& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
+        const bool running = IsProgramRunning(program);
+        log.Line(L"check: running " + program.str() + L": " + YesNo(running));
+        if (running)
+            return StopWith(UninstallOutcome::Busy, IDS_PROGRAM_RUNNING, dialogWindow, services);
+    }
 
     const CString keyPath(UninstallKeyPath(productKey.str()));
+    WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
 
     // Nothing is removed before the listing has ended; then the key and the shortcuts go, then the files one
     // by one with progress, then the folders.
     FolderRemovalCallbacks callbacks;
     callbacks.listed = [&](size_t files) {
-        DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
+        log.Line(L"listed: " + std::to_wstring(files) + L" files");
+        log.Line(L"registry key " + keyPath.str() + L" removed: " + YesNo(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath)));
         DeleteShortcuts(installFolder, record->LinkName);
         post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
     };
@@ -62,8 +119,27 @@ int RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const Un
         post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
     };
     callbacks.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
-    RemoveInstallFolder(installFolder, callbacks);
-    return 1;
+    if (caller) {
+        // The caller's own executable goes once the caller knows the outcome and has ended.
+        callbacks.lastFile = caller->ExecutablePath();
+        callbacks.beforeLastFile = [&](const FolderRemovalReport& soFar) {
+            const UninstallOutcome outcome = OutcomeOfRemoval(!soFar.failures.empty(), !soFar.scheduledForRestart.empty());
+            log.Line(L"telling the waiting first process its exit code " + std::to_wstring(ExitCodeOf(outcome)));
+            caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
+            if (!caller->WaitForEnd(30000))
+                log.Line(L"the first process has not ended within 30 seconds");
+        };
+    }
+    const FolderRemovalReport report = RemoveInstallFolder(installFolder, callbacks);
+
+    log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
+             + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, " + std::to_wstring(report.linksRemoved)
+             + L" links");
+    for (const RemovalFailure& failure : report.failures)
+        log.Failure(L"not removed", failure.path, failure.error);
+    for (const std::wstring& path : report.scheduledForRestart)
+        log.Line(L"in use, deleted at the next restart: " + path);
+    return OutcomeOfRemoval(!report.failures.empty(), !report.scheduledForRestart.empty());
 }
 
 }  // namespace derovavuruv

@@ -1,6 +1,8 @@
-// The removal itself, as the worker thread runs it, written against the dialog's window handle only.
+// The removal itself, as a worker runs it, written against the dialog's window handle only (none in silent
+// mode) and told at its start whatever else it needs.
 #pragma once
 
+#include "worker/portable/uninstall_outcome.h"
 #include "worker/reliable_post.h"
 
 #include "framework/cstring.h"
@@ -9,16 +11,31 @@
 
 namespace derovavuruv {
 
-// How the run shows one of its two failure messages; the program passes ShowSkinMessage.
+class UninstallSession;
+
+// How the run shows one of its two failure messages; the dialog passes ShowSkinMessage, silent mode nothing.
 using ShowMessageFunction = void (*)(const CString& text, HWND owner);
 
 struct UninstallServices {
-    ShowMessageFunction showMessage;
+    ShowMessageFunction showMessage = nullptr;
     PostFunction post = PostMessageW;
+    // The log and the waiting caller; null when there are none (as in the tests).
+    UninstallSession* session = nullptr;
 };
 
-// Returns 1 when the removal ran to its end, 0 when it stopped at a check. Posts the running state and the
-// progress to dialogWindow; the final state is the caller's.
-int RunUninstallOn(HWND dialogWindow, const CString& productKey, const UninstallServices& services);
+// The post function of a run without a window: every report goes nowhere.
+BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs one uninstall: the checks, then the removal. Posts the running state and the progress to
+// dialogWindow; the final state is the caller's. The outcome tells whether the removal ran to its end
+// (Removed, RemovedAtRestart, Failed) or stopped at a check (NoRecord, Busy).
+UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKey, const UninstallServices& services);
+
+// Whether an outcome means the removal ran to its end: what the worker reports as its final state.
+inline bool RanToEnd(UninstallOutcome outcome)
+{
+    return outcome == UninstallOutcome::Removed || outcome == UninstallOutcome::RemovedAtRestart
+        || outcome == UninstallOutcome::Failed;
+}
 
 }  // namespace derovavuruv

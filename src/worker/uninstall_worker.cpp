@@ -9,7 +9,11 @@ int RunUninstall(const UninstallStart& start)
 {
     UninstallServices services;
     services.showMessage = start.showMessage;
-    return RunUninstallOn(start.dialogWindow, start.productKey, services);
+    services.session = start.session.get();
+    const UninstallOutcome outcome = RunUninstallOn(start.dialogWindow, start.productKey, services);
+    if (start.session)
+        start.session->Settle(outcome);
+    return RanToEnd(outcome) ? 1 : 0;
 }
 
 UINT __cdecl UninstallThreadProc(LPVOID pParam)

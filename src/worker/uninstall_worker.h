@@ -6,6 +6,7 @@
 #include "framework/cstring.h"
 #include "framework/win_thread.h"
 #include "worker/uninstall_run.h"
+#include "worker/uninstall_session.h"
 
 #include <windows.h>
 
@@ -22,6 +23,8 @@ struct UninstallStart {
     CString productKey;
     // How a check that stops the run tells the user why; the dialog passes ShowSkinMessage.
     ShowMessageFunction showMessage = nullptr;
+    // The process's log, waiting caller and outcome; the worker settles the outcome of its run there.
+    std::shared_ptr<UninstallSession> session;
 };
 
 // Starts a worker on a copy of start and returns at once. The caller owns the thread object (it does not
@@ -34,7 +37,7 @@ std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start);
 // UNINSTALL_FAILED when it stopped at a check.
 UINT __cdecl UninstallThreadProc(LPVOID pParam);
 
-// The worker body.
+// The worker body: 1 when the removal ran to its end, 0 when it stopped at a check.
 int RunUninstall(const UninstallStart& start);
 
 }  // namespace derovavuruv

@@ -14,6 +14,7 @@
 #include <knownfolders.h>
 
 #include <string>
+#include <atomic>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -114,14 +115,18 @@ protected:
         return files;
     }
 
-    // Runs the removal on a thread of its own, as the program does, while this thread takes the messages.
+    // Runs the removal on a thread of its own, as the program does, while this thread takes the messages: 1
+    // when it ran to its end, 0 when it stopped at a check, as the worker reports it. m_outcome keeps the rest.
     int Run(PostFunction post = PostMessageW)
     {
-        int result = -1;
+        std::atomic<int> result{-1};
         UninstallServices services;
         services.showMessage = RecordMessage;
         services.post = post;
-        std::thread worker([&] { result = derovavuruv::RunUninstallOn(m_window, kProductKey, services); });
+        std::thread worker([&] {
+            m_outcome = derovavuruv::RunUninstallOn(m_window, kProductKey, services);
+            result = derovavuruv::RanToEnd(m_outcome) ? 1 : 0;
+        });
         while (result == -1) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -136,6 +141,7 @@ protected:
     }
 
     HWND m_window = nullptr;
+    derovavuruv::UninstallOutcome m_outcome = derovavuruv::UninstallOutcome::Failed;
 };
 
 TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
@@ -150,6 +156,7 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
     ASSERT_TRUE(MakeFolder(decoy));
     ASSERT_TRUE(MakeFile(decoy + L"\\decoy.dat"));
     ASSERT_EQ(Run(), 1);
+    EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::Removed);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY));
     EXPECT_TRUE(Exists(decoy + L"\\decoy.dat"));
     DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY);
@@ -183,6 +190,7 @@ TEST_F(UninstallRun, AFileHeldOpenStaysWithItsFoldersAndTheRunStillSucceeds)
     HANDLE held = CreateFileW((kInstall + L"\\Game\\data\\pak1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::RemovedAtRestart);
     CloseHandle(held);
     EXPECT_TRUE(Exists(kInstall + L"\\Game\\data\\pak1.dat"));
     EXPECT_FALSE(Exists(kInstall + L"\\Game\\data\\pak0.dat"));
@@ -206,6 +214,7 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
         SeedRecord(location);
         SeedFiles();
         EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::NoRecord);
         ASSERT_EQ(g_shown.size(), 1u);
         EXPECT_EQ(g_shown[0], expected.str());
         EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
@@ -281,9 +290,10 @@ private:
     bool m_up = false;
 };
 
-void ExpectRunningMessageAndNothingRemoved(int result)
+void ExpectRunningMessageAndNothingRemoved(int result, derovavuruv::UninstallOutcome outcome)
 {
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(outcome, derovavuruv::UninstallOutcome::Busy);
     CString expected;
     expected.LoadString(IDS_PROGRAM_RUNNING);
     ASSERT_EQ(g_shown.size(), 1u);
@@ -298,7 +308,8 @@ TEST_F(UninstallRun, ARunningLauncherShowsTheRunningMessageAndRemovesNothing)
     SeedFiles();
     RunningLauncher launcher(L"sleeper.exe", kInstall + L"\\Launcher.exe");
     ASSERT_TRUE(launcher.IsUp());
-    ExpectRunningMessageAndNothingRemoved(Run());
+    const int result = Run();
+    ExpectRunningMessageAndNothingRemoved(result, m_outcome);
 }
 
 TEST_F(UninstallRun, ALauncherRunningAsA64BitProcessIsSeenByThe32BitProgram)
@@ -310,7 +321,8 @@ TEST_F(UninstallRun, ALauncherRunningAsA64BitProcessIsSeenByThe32BitProgram)
     SeedFiles();
     RunningLauncher launcher(L"sleeper64.exe", kInstall + L"\\Launcher.exe");
     ASSERT_TRUE(launcher.IsUp());
-    ExpectRunningMessageAndNothingRemoved(Run());
+    const int result = Run();
+    ExpectRunningMessageAndNothingRemoved(result, m_outcome);
 }
 
 // Fails the first posts of every message, as a full queue of posted messages would.

@@ -1,0 +1,40 @@
+// What every worker of one run-mode process shares with that process: the log, the caller that waits for the
+// outcome (if any), and the outcome the process ends with. Made by start-up before the first worker and kept
+// (shared) by each worker until it ends, so that a worker never outlives what it writes to.
+#pragma once
+
+#include "worker/portable/uninstall_outcome.h"
+#include "worker/uninstall_log.h"
+#include "worker/waiting_caller.h"
+
+#include <atomic>
+#include <memory>
+
+namespace derovavuruv {
+
+class UninstallSession {
+public:
+    UninstallLog log;
+    // Null when nobody waits for the outcome.
+    std::unique_ptr<WaitingCaller> caller;
+
+    // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
+    void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }
+    // The process's outcome: the latest run's, or `otherwise` when no run has ended yet.
+    UninstallOutcome Outcome(UninstallOutcome otherwise) const
+    {
+        const int outcome = m_outcome.load();
+        return outcome < 0 ? otherwise : static_cast<UninstallOutcome>(outcome);
+    }
+    bool RemovalRan() const
+    {
+        const UninstallOutcome outcome = Outcome(UninstallOutcome::UserClosed);
+        return outcome == UninstallOutcome::Removed || outcome == UninstallOutcome::RemovedAtRestart
+            || outcome == UninstallOutcome::Failed;
+    }
+
+private:
+    std::atomic<int> m_outcome{-1};
+};
+
+}  // namespace derovavuruv

@@ -1,0 +1,146 @@
+#include "worker/waiting_caller.h"
+
+#include "engine/portable/product_key.h"
+#include "engine/real_path.h"
+#include "worker/portable/uninstall_outcome.h"
+
+#include <tlhelp32.h>
+
+#include <vector>
+
+namespace derovavuruv {
+namespace {
+
+std::wstring ChannelName(const wchar_t* what, DWORD processId)
+{
+    return std::wstring(L"Local\\") + kProductKey + L"-" + what + L"-" + std::to_wstring(processId);
+}
+
+DWORD* MapCode(HANDLE mapping)
+{
+    return static_cast<DWORD*>(::MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
+}
+
+// The process that started this one, if it is still the same process (its ID not reused since).
+ScopedHandle OpenParent()
+{
+    const DWORD self = ::GetCurrentProcessId();
+    DWORD parentId = 0;
+    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = snapshot.IsValid() && ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ProcessID == self) {
+            parentId = entry.th32ParentProcessID;
+            break;
+        }
+    }
+    if (parentId == 0)
+        return ScopedHandle();
+    ScopedHandle parent(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
+    FILETIME parentStart{}, ownStart{}, unused{};
+    if (!parent.IsValid() || !::GetProcessTimes(parent.Get(), &parentStart, &unused, &unused, &unused)
+        || !::GetProcessTimes(::GetCurrentProcess(), &ownStart, &unused, &unused, &unused)
+        || ::CompareFileTime(&parentStart, &ownStart) > 0)
+        return ScopedHandle();
+    return parent;
+}
+
+std::wstring RealExecutablePath(HANDLE process)
+{
+    std::vector<wchar_t> name(32768);
+    DWORD length = static_cast<DWORD>(name.size());
+    if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
+        return std::wstring();
+    ScopedHandle image(::CreateFileW(std::wstring(name.data(), length).c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                     nullptr));
+    return image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+}
+
+}  // namespace
+
+std::unique_ptr<OutcomeChannel> OutcomeChannel::Create()
+{
+    const DWORD self = ::GetCurrentProcessId();
+    std::unique_ptr<OutcomeChannel> channel(new OutcomeChannel);
+    channel->m_told.Reset(::CreateEventW(nullptr, TRUE, FALSE, ChannelName(L"told", self).c_str()));
+    if (!channel->m_told.IsValid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
+        return nullptr;
+    channel->m_mapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
+                                                  ChannelName(L"code", self).c_str()));
+    if (!channel->m_mapping.IsValid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
+        return nullptr;
+    channel->m_code = MapCode(channel->m_mapping.Get());
+    if (!channel->m_code)
+        return nullptr;
+    *channel->m_code = kExitFailed;
+    return channel;
+}
+
+OutcomeChannel::~OutcomeChannel()
+{
+    if (m_code)
+        ::UnmapViewOfFile(m_code);
+}
+
+DWORD OutcomeChannel::WaitForOutcome(HANDLE copyProcess) const
+{
+    const HANDLE waits[] = {m_told.Get(), copyProcess};
+    const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (woken == WAIT_OBJECT_0)
+        return *m_code;
+    // The copy ended without telling: its own exit code, where it is one of ours.
+    DWORD code = kExitFailed;
+    if (::WaitForSingleObject(m_told.Get(), 0) == WAIT_OBJECT_0)
+        return *m_code;
+    if (::GetExitCodeProcess(copyProcess, &code)) {
+        for (UninstallOutcome outcome : {UninstallOutcome::Removed, UninstallOutcome::RemovedAtRestart,
+                                         UninstallOutcome::UserClosed, UninstallOutcome::NoRecord,
+                                         UninstallOutcome::Busy, UninstallOutcome::Failed})
+            if (code == static_cast<DWORD>(ExitCodeOf(outcome)))
+                return code;
+    }
+    return kExitFailed;
+}
+
+std::unique_ptr<WaitingCaller> WaitingCaller::OfParent()
+{
+    ScopedHandle parent = OpenParent();
+    if (!parent.IsValid())
+        return nullptr;
+    const DWORD parentId = ::GetProcessId(parent.Get());
+    std::unique_ptr<WaitingCaller> caller(new WaitingCaller);
+    caller->m_event.Reset(::OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, ChannelName(L"told", parentId).c_str()));
+    caller->m_mapping.Reset(::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, ChannelName(L"code", parentId).c_str()));
+    if (!caller->m_event.IsValid() || !caller->m_mapping.IsValid())
+        return nullptr;
+    caller->m_code = MapCode(caller->m_mapping.Get());
+    if (!caller->m_code)
+        return nullptr;
+    caller->m_executable = RealExecutablePath(parent.Get());
+    caller->m_process = std::move(parent);
+    return caller;
+}
+
+WaitingCaller::~WaitingCaller()
+{
+    if (m_code)
+        ::UnmapViewOfFile(m_code);
+}
+
+void WaitingCaller::Tell(DWORD exitCode)
+{
+    if (m_told.exchange(true))
+        return;
+    *m_code = exitCode;
+    ::SetEvent(m_event.Get());
+}
+
+bool WaitingCaller::WaitForEnd(DWORD milliseconds) const
+{
+    return ::WaitForSingleObject(m_process.Get(), milliseconds) == WAIT_OBJECT_0;
+}
+
+}  // namespace derovavuruv

@@ -1,0 +1,69 @@
+// The first process of an unattended uninstall (/S, /WAIT) waits for the outcome and ends with its exit code,
+// so that a deployment tool waiting for it learns what happened. Its own executable usually lies in the
+// install folder, so it must end before the removal is complete: the copy tells it the exit code once
+// everything else is removed, waits for it to end, and then removes its executable too.
+//
+// The channel is a named event and a named 4-byte mapping in the session's namespace, made by the first
+// process before it starts the copy and named after its process ID; the copy, its child, finds it by its
+// parent's ID. Objects made by an elevated process cannot be changed by the user's unelevated programs, and
+// one that already exists when the first process makes it (planted by someone) is refused.
+//
+// Ownership: each end owns its handles; the copy's end may be used from any of its threads.
+#pragma once
+
+#include "framework/scoped_handle.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace derovavuruv {
+
+// The first process's end.
+class OutcomeChannel {
+public:
+    // For this process; null when the channel cannot be made or was there already.
+    static std::unique_ptr<OutcomeChannel> Create();
+
+    // Waits until the copy tells the outcome or ends without telling; the exit code to end with.
+    DWORD WaitForOutcome(HANDLE copyProcess) const;
+
+    ~OutcomeChannel();
+
+private:
+    OutcomeChannel() = default;
+
+    ScopedHandle m_told;
+    ScopedHandle m_mapping;
+    DWORD* m_code = nullptr;
+};
+
+// The copy's end: the parent process that waits for it.
+class WaitingCaller {
+public:
+    // Null when the parent process made no channel (it does not wait) or is gone.
+    static std::unique_ptr<WaitingCaller> OfParent();
+    ~WaitingCaller();
+
+    // The parent's executable in verbatim real form, the file the removal leaves for last.
+    const std::wstring& ExecutablePath() const { return m_executable; }
+    // Tells the exit code; only the first call counts.
+    void Tell(DWORD exitCode);
+    bool WasTold() const { return m_told.load(); }
+    // True when the parent has ended within the time.
+    bool WaitForEnd(DWORD milliseconds) const;
+
+private:
+    WaitingCaller() = default;
+
+    ScopedHandle m_process;
+    ScopedHandle m_event;
+    ScopedHandle m_mapping;
+    DWORD* m_code = nullptr;
+    std::wstring m_executable;
+    std::atomic<bool> m_told{false};
+};
+
+}  // namespace derovavuruv
