@@ -14,6 +14,7 @@
 #define IDS_ABOUTBOX             101
 #define IDS_NO_INSTALL_RECORD    102
 #define IDS_PROGRAM_RUNNING      103
+#define IDS_REMOVING             104
 
 // Skin bitmaps. A dialog's image precedes its mask; a button's mask precedes its image.
 #define IDB_MAIN_BK              129

@@ -1,14 +1,9 @@
 #include "app/derovavuruv_app.h"
 
 #include "app/portable/command_line.h"
-#include "app/relocation.h"
-#include "app/restart_cleanup.h"
-#include "app/run_main_dialog.h"
+#include "app/unattended_run.h"
 #include "engine/portable/product_key.h"
 
-#include <commctrl.h>
-
-#include <memory>
 
 CString g_strProductKey;
 bool g_bRunBin = false;
@@ -28,27 +23,11 @@ BOOL CDeRovavuruvApp::InitInstance()
     if (derovavuruv::CommandLineHasRunBin(GetCommandLineW()))
         g_bRunBin = true;
 
+    // The switches for unattended use; without them both modes behave as they always have.
+    const derovavuruv::UnattendedOptions options = derovavuruv::ParseUnattendedOptions(GetCommandLineW());
     if (g_bRunBin)
-        RunMode();
+        m_nExitCode = derovavuruv::RunCopy(*this, g_strProductKey, options);
     else
-        derovavuruv::RelocateAndStartCopy(g_strProductKey);  // nothing waits for the copy: its handle closes here
+        m_nExitCode = derovavuruv::RunFirstProcess(g_strProductKey, options);
     return FALSE;
-}
-
-void CDeRovavuruvApp::RunMode()
-{
-    // Before anything else, so that a copy closed at any point still goes at the next restart.
-    derovavuruv::ScheduleCopyRemovalAtRestart(g_strProductKey);
-
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&controls);
-
-    CWinApp::InitInstance();
-    AfxEnableControlContainer();
-    auto shellManager = std::make_unique<CShellManager>();
-    SetRegistryKey(L"应用程序向导生成的本地应用程序");
-
-    derovavuruv::RunMainDialog(*this);
 }

@@ -8,9 +8,6 @@ class CDeRovavuruvApp : public CWinApp {
 public:
     CDeRovavuruvApp();
     BOOL InitInstance() override;
-
-private:
-    void RunMode();
 };
 
 extern CDeRovavuruvApp theApp;

@@ -117,9 +117,10 @@ ScopedHandle WriteHeldCopy(const PrivateLocation& location, const RelocationTimi
     return held;
 }
 
-ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy)
+ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,
+                           const std::wstring& switches)
 {
-    std::wstring commandLine = CopyCommandLine(copyPath);
+    std::wstring commandLine = CopyCommandLine(copyPath) + switches;
     std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
     mutableCommandLine.push_back(L'\0');
     STARTUPINFOW startup{};
@@ -142,7 +143,7 @@ ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& fol
     return processHandle;
 }
 
-ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const RelocationTiming& timing)
+ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const std::wstring& switches, const RelocationTiming& timing)
 {
     const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
     if (!location)
@@ -155,7 +156,7 @@ ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const RelocationTim
     const ScopedHandle copy = WriteHeldCopy(*location, timing);
     if (!copy.IsValid())
         return ScopedHandle();
-    return StartHeldCopy(CopyPath(location->folder), location->folder, copy.Get());
+    return StartHeldCopy(CopyPath(location->folder), location->folder, copy.Get(), switches);
 }
 
 }  // namespace derovavuruv

@@ -19,8 +19,10 @@ struct RelocationTiming {
 };
 
 // The started copy's process, empty when nothing was started. Every failure ends silently: the user sees
-// nothing either way.
-ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const RelocationTiming& timing = RelocationTiming());
+// nothing either way. switches follow the run switch on the copy's command line (unattended_options.h): none
+// for an interactive start, so that its command line stays exactly "<copy>" -runbin.
+ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const std::wstring& switches = std::wstring(),
+                                  const RelocationTiming& timing = RelocationTiming());
 
 // The steps after the private folder is held (private_folder.h), each result held until the copy has started.
 // An old "~un.bin" is removed through a handle on it and the running executable written in its place; the new
@@ -28,6 +30,7 @@ ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const RelocationTim
 ScopedHandle WriteHeldCopy(const PrivateLocation& location, const RelocationTiming& timing);
 // Starts copyPath with the run switch in folder, suspended, and lets it run only when the image the system
 // started is the held file; otherwise ends it before any of its code has run.
-ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy);
+ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,
+                           const std::wstring& switches = std::wstring());
 
 }  // namespace derovavuruv

@@ -1,15 +1,15 @@
 #include "app/run_main_dialog.h"
 
-#include "app/derovavuruv_app.h"
 #include "framework/win_app.h"
 #include "ui/derovavuruv_dlg.h"
 
 namespace derovavuruv {
 
-void RunMainDialog(CWinApp& app)
+void RunMainDialog(CWinApp& app, const wchar_t* productKey, const std::shared_ptr<UninstallSession>& session)
 {
     CDeRovavuruvDlg dlg;
-    dlg.m_strProductKey = g_strProductKey;
+    dlg.m_strProductKey = productKey;
+    dlg.m_pSession = session;
     app.m_pMainWnd = &dlg;
     // Every way of closing the dialog ends the program alike; the result tells nothing more.
     dlg.DoModal();

@@ -236,14 +236,15 @@ DWORD DeleteNamedEntry(const std::wstring& realFolder, const FileLocation& locat
     return IsGone(error) ? 0 : error;
 }
 
-// The entry is in use: it goes at the next restart. False when even that cannot be arranged.
-bool ScheduleForRestart(const std::wstring& path, FolderRemovalReport& report)
+// The entry is in use (inUse: the error that said so): it goes at the next restart. False when even that
+// cannot be arranged.
+bool ScheduleForRestart(const std::wstring& path, DWORD inUse, FolderRemovalReport& report)
 {
     if (!::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
         AddFailure(report, path, ::GetLastError());
         return false;
     }
-    report.scheduledForRestart.push_back(path);
+    report.scheduledForRestart.push_back({path, inUse});
     return true;
 }
 
@@ -254,7 +255,7 @@ void Settle(Listing& listing, size_t folder, const std::wstring& path, DWORD err
         ++report.filesRemoved;
     } else if (IsGone(error)) {
         // Already gone: the install folder's shortcut, removed with the other shortcuts.
-    } else if (IsInUseError(error) && ScheduleForRestart(path, report)) {
+    } else if (IsInUseError(error) && ScheduleForRestart(path, error, report)) {
         MarkScheduled(listing, folder);
     } else {
         if (!IsInUseError(error))
@@ -326,7 +327,7 @@ void RemoveFolders(Listing& listing, const FileLocation& root, bool lastFilePass
         folder.handle.Close();
         if (error == 0) {
             ++report.foldersRemoved;
-        } else if (IsInUseError(error) && ScheduleForRestart(folder.path, report)) {
+        } else if (IsInUseError(error) && ScheduleForRestart(folder.path, error, report)) {
             MarkScheduled(listing, folder.parent);
         } else {
             if (!IsInUseError(error))

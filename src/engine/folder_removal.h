@@ -30,9 +30,10 @@ namespace derovavuruv {
 // where the listing found it, and the entry was left alone.
 constexpr DWORD kErrorLedElsewhere = 4395;
 
+// One entry that could not be removed now: why (the Win32 error, or kErrorLedElsewhere) and where (verbatim).
 struct RemovalFailure {
-    std::wstring path;  // verbatim
-    DWORD error = 0;    // Win32, or kErrorLedElsewhere
+    std::wstring path;
+    DWORD error = 0;
 };
 
 struct FolderRemovalReport {
@@ -40,8 +41,8 @@ struct FolderRemovalReport {
     size_t filesRemoved = 0;
     size_t foldersRemoved = 0;  // the install folder included
     size_t linksRemoved = 0;    // links inside, and a link standing at the install folder's place
-    std::vector<RemovalFailure> failures;          // in the order they happened
-    std::vector<std::wstring> scheduledForRestart;  // verbatim, in the order scheduled
+    std::vector<RemovalFailure> failures;             // in the order they happened
+    std::vector<RemovalFailure> scheduledForRestart;  // in use now, in the order scheduled
 
     bool RemovedEverything() const { return failures.empty() && scheduledForRestart.empty(); }
 };

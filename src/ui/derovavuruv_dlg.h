@@ -18,6 +18,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_progress.h"
 #include "skin/skin_text.h"
+#include "worker/uninstall_session.h"
 
 class CDeRovavuruvDlg : public CMaskDlg {
 public:
@@ -38,6 +39,14 @@ public:
 
     // The product's key under the Uninstall key, handed to each worker; set before DoModal.
     CString m_strProductKey;
+    // The process's log, waiting caller and outcome, handed to each worker; set before DoModal.
+    std::shared_ptr<derovavuruv::UninstallSession> m_pSession;
+
+    // A close while the worker removes is held: the removal finishes, then the dialog ends without the
+    // farewell, so that no close leaves a half-removed, unregistered launcher behind. Esc, Enter, the cross,
+    // the cancel and finish buttons and the system menu all come here.
+    void OnOK() override;
+    void OnCancel() override;
 
 protected:
     // The private messages first, then the message map (OnWndMsg).
@@ -53,8 +62,10 @@ protected:
     void OnBtnMinimize();
     void OnBtnClose();
     void OnBtnUninstall();
-    // WM_UNINSTALL_START: one worker at a time.
+    // WM_UNINSTALL_START: one worker at a time; a logoff or shutdown waits for it, with the reason shown.
     void OnUninstallStart();
+    // WM_UNINSTALL_STATE with a final state: the worker is done.
+    void OnWorkerDone(int nState);
 
     void CreateSkinControls();
     // The progress bar at the place of its row in the control table.
@@ -83,6 +94,8 @@ private:
     // click on confirm gives two) is ignored, so that two workers never remove the same folder side by
     // side. Cleared as the final state arrives, so that the asking state always takes a new start.
     bool m_bWorkerRunning = false;
+    // A close came while the worker ran; the dialog ends as soon as it is done.
+    bool m_bCloseWhenDone = false;
 };
 
 class CAboutDlg : public CDialogEx {

@@ -2,6 +2,7 @@
 #include "ui/derovavuruv_dlg.h"
 
 #include "ui/msg_dlg.h"
+#include "resource.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_worker.h"
 
@@ -14,11 +15,17 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_UNINSTALL_STATE: {
         const int state = static_cast<int>(wParam);
         // The worker posts a final state as the last thing it does.
-        if (state == UNINSTALL_FAILED || state == UNINSTALL_SUCCEEDED)
-            m_bWorkerRunning = false;
-        OnUninstallState(state);
+        if (m_bWorkerRunning && (state == UNINSTALL_FAILED || state == UNINSTALL_SUCCEEDED))
+            OnWorkerDone(state);
+        else
+            OnUninstallState(state);
         break;
     }
+    case WM_QUERYENDSESSION:
+        // Ending the session now would cut the removal short; the reason was given when it started.
+        if (m_bWorkerRunning)
+            return FALSE;
+        break;
     case WM_UNINSTALL_CLOSE:
         OnCancel();
         break;
@@ -54,6 +61,7 @@ void CDeRovavuruvDlg::OnUninstallStart()
     start.dialogWindow = m_hWnd;
     start.productKey = m_strProductKey;
     start.showMessage = ShowSkinMessage;
+    start.session = m_pSession;
     std::unique_ptr<CWinThread> worker = derovavuruv::StartUninstallWorker(start);
     if (!worker)
         return;
@@ -61,6 +69,38 @@ void CDeRovavuruvDlg::OnUninstallStart()
     // object closes the handle and leaves the thread alone.
     m_pWorkerThread = std::move(worker);
     m_bWorkerRunning = true;
+    CString reason;
+    reason.LoadString(IDS_REMOVING);
+    ::ShutdownBlockReasonCreate(m_hWnd, reason);
+}
+
+void CDeRovavuruvDlg::OnWorkerDone(int nState)
+{
+    m_bWorkerRunning = false;
+    ::ShutdownBlockReasonDestroy(m_hWnd);
+    if (m_bCloseWhenDone) {
+        CMaskDlg::OnCancel();
+        return;
+    }
+    OnUninstallState(nState);
+}
+
+void CDeRovavuruvDlg::OnOK()
+{
+    if (m_bWorkerRunning) {
+        m_bCloseWhenDone = true;
+        return;
+    }
+    CMaskDlg::OnOK();
+}
+
+void CDeRovavuruvDlg::OnCancel()
+{
+    if (m_bWorkerRunning) {
+        m_bCloseWhenDone = true;
+        return;
+    }
+    CMaskDlg::OnCancel();
 }
 
 BOOL CDeRovavuruvDlg::WaitForWorker(DWORD dwMilliseconds)

@@ -137,8 +137,8 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
              + L" links");
     for (const RemovalFailure& failure : report.failures)
         log.Failure(L"not removed", failure.path, failure.error);
-    for (const std::wstring& path : report.scheduledForRestart)
-        log.Line(L"in use, deleted at the next restart: " + path);
+    for (const RemovalFailure& inUse : report.scheduledForRestart)
+        log.Failure(L"in use, deleted at the next restart", inUse.path, inUse.error);
     return OutcomeOfRemoval(!report.failures.empty(), !report.scheduledForRestart.empty());
 }
 

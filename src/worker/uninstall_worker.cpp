@@ -16,6 +16,16 @@ int RunUninstall(const UninstallStart& start)
     return RanToEnd(outcome) ? 1 : 0;
 }
 
+UninstallOutcome RunWithoutWindow(const CString& productKey, UninstallSession& session)
+{
+    UninstallServices services;
+    services.post = DiscardPost;
+    services.session = &session;
+    const UninstallOutcome outcome = RunUninstallOn(nullptr, productKey, services);
+    session.Settle(outcome);
+    return outcome;
+}
+
 UINT __cdecl UninstallThreadProc(LPVOID pParam)
 {
     const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));

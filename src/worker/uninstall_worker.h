@@ -40,4 +40,8 @@ UINT __cdecl UninstallThreadProc(LPVOID pParam);
 // The worker body: 1 when the removal ran to its end, 0 when it stopped at a check.
 int RunUninstall(const UninstallStart& start);
 
+// Silent mode: the whole run on the calling thread, with no window and no message at any point; the outcome
+// is settled in the session too.
+UninstallOutcome RunWithoutWindow(const CString& productKey, UninstallSession& session);
+
 }  // namespace derovavuruv

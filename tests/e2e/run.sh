@@ -34,6 +34,10 @@ expect_there() { [ -e "$1" ] || fail "$1 should still be there"; }
 key_exists() { "$WINE" reg query "$key" "${view[@]}" >/dev/null 2>&1; }
 # Visible windows of the relocated copy; Wine names their X class after the executable file.
 windows() { xdotool search --onlyvisible --classname '~un.bin' 2>/dev/null; }
+# Mapped windows of either process of the product.
+product_windows() {
+  { xdotool search --onlyvisible --classname '~un.bin'; xdotool search --onlyvisible --classname 'DeRovavuruv.exe'; } 2>/dev/null
+}
 window_of_size() {
   for w in $(windows); do
     xdotool getwindowgeometry "$w" | grep -q "Geometry: $1" && { echo "$w"; return 0; }
@@ -54,15 +58,25 @@ watchdog() {
 }
 LIB
 
-run_case() {  # name, driver function body (a file), extra seed
+# A case with a function caller_NAME is started as a deployment tool starts it: through caller.exe, with the
+# arguments that function prints one per line (see tests/wine/programs/caller.cpp); the others as a user
+# starts it, by the installed executable.
+source "$here/cases.sh"
+run_case() {  # name
   local name=$1
   echo "== e2e: $name"
+  local start='C:\Games\Brisklane\DeRovavuruv.exe' arguments=()
+  if declare -F "caller_$name" >/dev/null; then
+    start='C:\bench\caller.exe'
+    mapfile -t arguments < <("caller_$name")
+  fi
   local out
   out=$(CASE=$name "$root/scripts/winebench" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
+          --copy "$E2E_PROGRAMS/caller.exe" \
           --seed "$root/scripts/demo-seed >/dev/null && source '$build/e2e-lib.sh' && source '$here/cases.sh' && seed_$name && ( (drive_$name; watchdog) > \"\$WINEPREFIX/drive_c/e2e-drive.log\" 2>&1 &)" \
-          --start 'C:\Games\Brisklane\DeRovavuruv.exe' --wait-all \
+          --start "$start" --wait-all \
           --after "source '$build/e2e-lib.sh'; source '$here/cases.sh'; cat \"\$c/e2e-drive.log\"; check_$name; [ ! -e \"\$c/e2e-failed\" ]" \
-          "$exe" 2>&1)
+          "$exe" "${arguments[@]}" 2>&1)
   local status=$?
   echo "$out" | sed 's/^/   /'
   if [ $status = 0 ]; then passes=$((passes + 1)); echo "   passed"; else failures=$((failures + 1)); echo "   FAILED"; fi

@@ -111,8 +111,8 @@ std::string Describe(const FolderRemovalReport& report)
         + std::to_string(report.foldersRemoved) + " folders, " + std::to_string(report.linksRemoved) + " links";
     for (const derovavuruv::RemovalFailure& failure : report.failures)
         text += "; failed " + testing::PrintToString(failure.path) + " error " + std::to_string(failure.error);
-    for (const std::wstring& path : report.scheduledForRestart)
-        text += "; at restart " + testing::PrintToString(path);
+    for (const derovavuruv::RemovalFailure& inUse : report.scheduledForRestart)
+        text += "; at restart " + testing::PrintToString(inUse.path);
     return text;
 }
 
@@ -358,7 +358,12 @@ TEST(FolderRemoval, AFileInUseIsDeletedAtTheNextRestartWithItsFoldersDeepestFirs
     const std::vector<std::wstring> expected
         = {Long(install + L"\\Game\\bin\\game.exe"), Long(install + L"\\Game\\bin"), Long(install + L"\\Game"),
            Long(install)};
-    EXPECT_EQ(report.scheduledForRestart, expected);
+    std::vector<std::wstring> scheduled;
+    for (const derovavuruv::RemovalFailure& inUse : report.scheduledForRestart) {
+        scheduled.push_back(inUse.path);
+        EXPECT_NE(inUse.error, 0u);
+    }
+    EXPECT_EQ(scheduled, expected);
     // The system's own list holds them in the same order.
     std::vector<std::wstring> ours;
     for (const std::wstring& path : PendingDeletions())

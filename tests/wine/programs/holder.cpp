@@ -1,6 +1,7 @@
 // Holds the file named by its first argument open without any sharing, as a running program holds its
 // files, until it is ended; it tells the test it holds the file through the named event of its second
-// argument. It gives up by itself after two minutes.
+// argument and, when a third is given, by making that file (for scripts, which cannot wait on an event). It
+// gives up by itself after two minutes.
 #include <windows.h>
 
 int wmain(int argc, wchar_t** argv)
@@ -12,6 +13,8 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, argv[2]);
     SetEvent(ready);
+    if (argc > 3)
+        CloseHandle(CreateFileW(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     Sleep(120000);
     CloseHandle(ready);
     CloseHandle(file);

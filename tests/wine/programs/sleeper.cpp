@@ -1,5 +1,6 @@
 // A process for the running-program tests to find: it tells the test it is up through the named event given
-// as its argument, then waits until the test ends it. It gives up by itself after two minutes so that a test
+// as its first argument and, when a second is given, by making that file (for scripts, which cannot wait on
+// an event); then it waits until the test ends it. It gives up by itself after two minutes so that a test
 // that died cannot leave it behind.
 #include <windows.h>
 
@@ -12,6 +13,8 @@ int wmain(int argc, wchar_t** argv)
             CloseHandle(ready);
         }
     }
+    if (argc > 2)
+        CloseHandle(CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     Sleep(120000);
     return 0;
 }

@@ -235,6 +235,7 @@ TEST_P(Resources, StringsHaveTheirTextsAndLoadByIdAlone) {
       {IDS_ABOUTBOX, L"关于 DeRovavuruv(&A)..."},
       {IDS_NO_INSTALL_RECORD, L"게임 설치 기록을 찾을 수 없습니다"},
       {IDS_PROGRAM_RUNNING, L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요"},
+      {IDS_REMOVING, L"Brisklane 런처를 삭제하는 중입니다"},
   };
   Chinese(RT_STRING, IDS_ABOUTBOX / 16 + 1);
   for (const auto& [id, text] : kStrings) {

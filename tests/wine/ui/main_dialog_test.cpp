@@ -304,6 +304,28 @@ TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
     }
 }
 
+// A close while the worker runs would leave a half-removed, unregistered launcher: it is held until the worker
+// has ended, and a logoff or shutdown is refused meanwhile. The worker here stops at its message, which keeps
+// it running for as long as the test needs.
+TEST(MainDialog, ACloseWhileTheWorkerRunsIsHeldUntilItEnds)
+{
+    MainDialog dlg;
+    ASSERT_TRUE(dlg.hWnd);
+    EXPECT_NE(::SendMessageW(dlg.hWnd, WM_QUERYENDSESSION, 0, 0), FALSE) << "nothing runs yet";
+    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_START, 1, 1);
+    ASSERT_TRUE(WaitFor([&] { return !OwnedMessages(dlg.hWnd).empty(); }));
+
+    for (UINT close : {static_cast<UINT>(WM_UNINSTALL_CLOSE), static_cast<UINT>(WM_CLOSE)})
+        ::PostMessageW(dlg.hWnd, close, 0, 0);
+    ::PostMessageW(dlg.hWnd, WM_COMMAND, IDCANCEL, 0);
+    ::PostMessageW(dlg.hWnd, WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(dlg.runner.WaitDone(1000)) << "the dialog ended while its worker ran";
+    EXPECT_EQ(::SendMessageW(dlg.hWnd, WM_QUERYENDSESSION, 0, 0), FALSE);
+
+    ::PostMessageW(OwnedMessages(dlg.hWnd)[0], WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(dlg.EndedWith(IDCANCEL)) << dlg.result;
+}
+
 // Every way out ends the modal loop with IDCANCEL, in whatever state the dialog is.
 TEST(MainDialog, EveryCloseEndsWithCancel)
 {

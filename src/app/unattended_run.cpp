@@ -1,0 +1,116 @@
+#include "app/unattended_run.h"
+
+#include "app/relocation.h"
+#include "app/restart_cleanup.h"
+#include "app/run_main_dialog.h"
+#include "app/single_uninstall.h"
+#include "engine/real_path.h"
+#include "framework/win_app.h"
+#include "worker/portable/uninstall_outcome.h"
+#include "worker/uninstall_session.h"
+#include "worker/uninstall_worker.h"
+#include "worker/waiting_caller.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+
+namespace derovavuruv {
+namespace {
+
+int Ending(const UninstallLog& log, UninstallOutcome outcome)
+{
+    const int code = ExitCodeOf(outcome);
+    log.Line(L"exit code " + std::to_wstring(code));
+    return code;
+}
+
+// The first process's working directory must not be the install folder it waits to see removed.
+void LeaveTheWorkingDirectory()
+{
+    wchar_t system[MAX_PATH] = {};
+    if (::GetSystemDirectoryW(system, MAX_PATH))
+        ::SetCurrentDirectoryW(system);
+}
+
+}  // namespace
+
+int RunFirstProcess(const wchar_t* productKey, const UnattendedOptions& given)
+{
+    // The copy works elsewhere: a relative log path means the caller's folder.
+    UnattendedOptions options = given;
+    if (!options.logPath.empty())
+        options.logPath = FullPathOf(options.logPath);
+    const UninstallLog log(options.logPath);
+    log.Line(L"uninstaller started: " + std::wstring(::GetCommandLineW()));
+
+    SingleUninstall single(productKey);
+    if (!single.TakeAsFirstProcess()) {
+        log.Line(L"check: another uninstall is running: yes");
+        return Ending(log, UninstallOutcome::Busy);
+    }
+    std::unique_ptr<OutcomeChannel> channel;
+    if (options.FirstProcessWaits()) {
+        LeaveTheWorkingDirectory();
+        channel = OutcomeChannel::Create();
+        if (!channel) {
+            log.Line(L"the channel for the outcome could not be made");
+            return Ending(log, UninstallOutcome::Failed);
+        }
+    }
+    const ScopedHandle copy = RelocateAndStartCopy(productKey, UnattendedSwitches(options));
+    if (!copy.IsValid()) {
+        log.Line(L"relocation to the temporary folder failed");
+        return Ending(log, UninstallOutcome::Failed);
+    }
+    log.Line(L"handed over to the copy in the temporary folder");
+    if (!channel) {
+        single.WaitUntilCopyHolds(copy.Get(), 10000);
+        return kExitRemoved;
+    }
+    const DWORD code = channel->WaitForOutcome(copy.Get());
+    log.Line(L"exit code " + std::to_wstring(code));
+    return static_cast<int>(code);
+}
+
+int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& options)
+{
+    // Before anything else, so that a copy closed at any point still goes at the next restart.
+    ScheduleCopyRemovalAtRestart(productKey);
+
+    auto session = std::make_shared<UninstallSession>();
+    session->log = UninstallLog(options.logPath);
+    session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
+    if (options.FirstProcessWaits())
+        session->caller = WaitingCaller::OfParent();
+    auto end = [&](UninstallOutcome outcome) {
+        if (session->caller)
+            session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
+        return Ending(session->log, outcome);
+    };
+
+    SingleUninstall single(productKey);
+    if (!single.TakeAsCopy(10000)) {
+        session->log.Line(L"check: another uninstall is running: yes");
+        return end(UninstallOutcome::Busy);
+    }
+
+    if (options.silent)
+        return end(RunWithoutWindow(productKey, *session));
+
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+    app.CWinApp::InitInstance();
+    AfxEnableControlContainer();
+    auto shellManager = std::make_unique<CShellManager>();
+    app.SetRegistryKey(L"应用程序向导生成的本地应用程序");
+
+    RunMainDialog(app, productKey, session);
+    // A window closed after a run that stopped at a check, or before any, was closed without removing.
+    return end(session->RemovalRan() ? session->Outcome(UninstallOutcome::Failed) : UninstallOutcome::UserClosed);
+}
+
+}  // namespace derovavuruv
