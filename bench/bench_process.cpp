@@ -133,6 +133,17 @@ bool WaitOrEnd(HANDLE process, double timeoutSeconds)
     return false;
 }
 
+HWND OtherWindowOf(DWORD processId, HWND except)
+{
+    for (HWND window : VisibleTopLevelWindows()) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && window != except)
+            return window;
+    }
+    return nullptr;
+}
+
 std::vector<ScopedHandle> ChildProcessesOf(DWORD processId)
 {
     std::vector<ScopedHandle> children;

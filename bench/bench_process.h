@@ -39,6 +39,10 @@ struct ShownWindow {
 // ShownWindow::window is null when none came within the timeout.
 ShownWindow WaitForNewWindow(const std::set<HWND>& before, HANDLE started, Shower shower, double timeoutSeconds);
 
+// Another visible top-level window of the process than `except` (a message box over its main window, say);
+// null when there is none.
+HWND OtherWindowOf(DWORD processId, HWND except);
+
 // Asks the window to close and waits for its process to end; ends the process forcibly when it does not end
 // within the timeout. False in that case.
 bool CloseAndWait(ShownWindow& shown, double timeoutSeconds);
