@@ -5,6 +5,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <utility>
 #include <vector>
 
 namespace bench {
