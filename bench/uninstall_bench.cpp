@@ -1,192 +1,202 @@
-// Measures, inside one Wine prefix and one run:
-//  1. removal: from the confirm click to the farewell state, for a tree of 20,000 files in nested folders,
-//     against `cmd /c rmdir /s /q` of an identical tree;
-//  2. start-up: from starting the uninstaller in run mode to its window being shown, against a minimal
-//     Win32 window program started the same way; and, to tell the platform's share from the uninstaller's
-//     own, a program that does only what the uninstaller must do before it can show (platform_floor.cpp).
-// It prints both times and their ratios. Not a test: the figures depend on the machine.
+// The benchmark, run inside one Wine prefix (bench/run): our uninstaller against a real peer, an uninstaller
+// built with NSIS (bench/peer_uninstaller.nsi) that removes the same registry key, shortcuts and install
+// folder, and against `cmd /c rmdir /s /q` of an identical tree.
+//
+//   uninstall_bench [--rounds N] [--silent] [--no-floor]   start-up and removal of 20,000 files
+//   uninstall_bench --scale [--rounds N]                    our removal of 20,000 and of 200,000 files
+//   --folders N: trees of N instead of 20 folders of 1,000 files (with --scale, N and 10 N), for a quick run
+//
+// Not a test: the figures depend on the machine. The exit code is 1 when a measurement failed.
+#include "bench_install.h"
+#include "bench_measurements.h"
+#include "bench_process.h"
+#include "bench_rounds.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace {
 
-const wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
+using namespace bench;
 
-double Now()
-{
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
+// Installations that only start: the uninstaller alone, never removed.
+const std::wstring kProductStartFolder = L"C:\\BenchStartProduct";
+const std::wstring kPeerStartFolder = L"C:\\BenchStartPeer";
 
-// 20,000 files: 20 folders of 10 subfolders of 100 files each.
-void MakeTree(const std::wstring& root)
-{
-    CreateDirectoryW(root.c_str(), nullptr);
-    for (int a = 0; a < 20; ++a) {
-        const std::wstring level1 = root + L"\\dir" + std::to_wstring(a);
-        CreateDirectoryW(level1.c_str(), nullptr);
-        for (int b = 0; b < 10; ++b) {
-            const std::wstring level2 = level1 + L"\\sub" + std::to_wstring(b);
-            CreateDirectoryW(level2.c_str(), nullptr);
-            for (int f = 0; f < 100; ++f) {
-                const std::wstring file = level2 + L"\\file" + std::to_wstring(f) + L".dat";
-                HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-                DWORD written = 0;
-                WriteFile(h, "data", 4, &written, nullptr);
-                CloseHandle(h);
-            }
-        }
-    }
-}
-
-void SetString(HKEY key, const wchar_t* name, const std::wstring& text)
-{
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-}
-
-void SeedRecord(const std::wstring& install)
-{
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key, nullptr);
-    SetString(key, L"InstallLocation", install);
-    SetString(key, L"LinkName", L"BenchLink");
-    SetString(key, L"LauncherPath", install);
-    SetString(key, L"LauncherRun", L"Launcher.exe");
-    SetString(key, L"GamePath", L"Game");
-    SetString(key, L"GameRun", L"Game.exe");
-    RegCloseKey(key);
-}
-
-HANDLE Start(const std::wstring& commandLine)
-{
-    std::wstring mutableLine = commandLine;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\bench", &startup, &process))
-        return nullptr;
-    CloseHandle(process.hThread);
-    return process.hProcess;
-}
-
-struct Search {
-    DWORD processId;
-    HWND found;
+struct Options {
+    bool scale = false;
+    bool silent = false;
+    bool floor = true;
+    int rounds = 0;  // 0: each part's own default
+    int topFolders = 20;  // of 1,000 files each
 };
 
-BOOL CALLBACK FindVisibleTopLevel(HWND window, LPARAM parameter)
+bool ParseOptions(int argc, wchar_t** argv, Options& options)
 {
-    auto* search = reinterpret_cast<Search*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring option = argv[i];
+        if (option == L"--scale")
+            options.scale = true;
+        else if (option == L"--silent")
+            options.silent = true;
+        else if (option == L"--no-floor")
+            options.floor = false;
+        else if (option == L"--rounds" && i + 1 < argc)
+            options.rounds = std::max(1, _wtoi(argv[++i]));
+        else if (option == L"--folders" && i + 1 < argc)
+            options.topFolders = std::max(1, _wtoi(argv[++i]));
+        else
+            return false;
     }
-    return TRUE;
+    return true;
 }
 
-HWND WaitForWindow(HANDLE process, double timeoutSeconds)
+// Start-up against the peer, and the programs started directly for reference.
+bool StartupFigures(const Options& options)
 {
-    const double end = Now() + timeoutSeconds;
-    Search search{GetProcessId(process), nullptr};
-    while (Now() < end) {
-        EnumWindows(FindVisibleTopLevel, reinterpret_cast<LPARAM>(&search));
-        if (search.found)
-            return search.found;
-        Sleep(1);
+    // Each uninstaller installed alone, started from its folder without a switch.
+    CreateDirectoryW(kProductStartFolder.c_str(), nullptr);
+    CreateDirectoryW(kPeerStartFolder.c_str(), nullptr);
+    CopyFileW(kProduct, (kProductStartFolder + L"\\Uninstall.exe").c_str(), FALSE);
+    CopyFileW(kPeer, (kPeerStartFolder + L"\\Uninstall.exe").c_str(), FALSE);
+    Contender product{"product", [] {
+                          return StartUntilShown(Quoted(kProductStartFolder + L"\\Uninstall.exe"), Shower::ChildProcess);
+                      }};
+    Contender peer{"peer", [] {
+                       return StartUntilShown(Quoted(kPeerStartFolder + L"\\Uninstall.exe"), Shower::ChildProcess);
+                   }};
+    Contender productDirect{"product run mode started directly (-runbin)", [] {
+                                return StartUntilShown(Quoted(kProduct) + L" -runbin", Shower::StartedProcess);
+                            }};
+    Contender minimalWindow{"minimal window", [] {
+                                return StartUntilShown(L"\"C:\\bench\\minimal_window.exe\"", Shower::StartedProcess);
+                            }};
+    Contender platformFloor{"platform floor", [] {
+                                return StartUntilShown(L"\"C:\\bench\\platform_floor.exe\"", Shower::StartedProcess);
+                            }};
+    const int rounds = options.rounds ? options.rounds : 7;
+    std::printf("start-up: from starting <install>\\Uninstall.exe (no switch) until the relocated copy's window is\n"
+                "shown; median of %d rounds, the programs in turns:\n",
+                rounds);
+    std::fflush(stdout);
+    std::vector<Contender*> contenders{&product, &peer};
+    if (options.floor)
+        contenders.insert(contenders.end(), {&productDirect, &minimalWindow, &platformFloor});
+    RunRounds(contenders, rounds);
+    PrintFigure(product);
+    PrintFigure(peer);
+    PrintRatio("product/peer", product, peer, "<= 1.0");
+    if (!options.floor)
+        return AllMeasured({&product, &peer});
+
+    std::printf("start-up to a shown window of programs started directly, in the same rounds (for reference only:\n"
+                "the target against the minimal window is retired, the peer is the reference now):\n");
+    PrintFigure(productDirect);
+    PrintFigure(minimalWindow);
+    PrintFigure(platformFloor);
+    PrintRatio("product directly/minimal window", productDirect, minimalWindow, "");
+    PrintRatio("platform floor/minimal window", platformFloor, minimalWindow, "");
+    return AllMeasured({&product, &peer, &productDirect, &minimalWindow, &platformFloor});
+}
+
+// Removal by ours, by the peer in place and by rmdir, and the silent removals.
+bool RemovalFigures(const Options& options)
+{
+    const int topFolders = options.topFolders;
+    const int files = topFolders * kFilesPerTopFolder;
+    Contender product{"product, confirm click to farewell", [=] { return ProductRemoval(topFolders); }};
+    Contender peer{"peer, Uninstall.exe /S _?=<install folder>", [=] { return PeerRemovalInPlace(topFolders); }};
+    Contender rmdir{"cmd /c rmdir /s /q", [=] { return RmdirRemoval(topFolders); }};
+    Contender peerSilent{"peer, Uninstall.exe /S", [=] { return SilentRemoval(kPeer, topFolders); }};
+    Contender productSilent{"product, Uninstall.exe /S", [=] { return SilentRemoval(kProduct, topFolders); }};
+    const int rounds = options.rounds ? options.rounds : 5;
+    std::printf("removal of %d files (%d folders of 10 folders of 100 files), the silent peer%s;\n"
+                "median of %d rounds, the programs in turns:\n",
+                files, topFolders, options.silent ? " and the silent product" : "", rounds);
+    std::fflush(stdout);
+    std::vector<Contender*> contenders{&product, &peer, &rmdir, &peerSilent};
+    if (options.silent)
+        contenders.push_back(&productSilent);
+    RunRounds(contenders, rounds);
+    PrintFigure(product);
+    PrintFigure(peer);
+    PrintFigure(rmdir);
+    PrintRatio("product/peer", product, peer, "<= 1.0");
+    PrintRatio("product/rmdir", product, rmdir, "");
+
+    std::printf("silent removal of %d files: from starting <install>\\Uninstall.exe /S until it and its relocated\n"
+                "copy have ended (rmdir as above):\n",
+                files);
+    if (options.silent)
+        PrintFigure(productSilent);
+    else
+        std::printf("  %-52s not measured: the product has no /S yet (bench/run --silent measures it)\n",
+                    productSilent.label.c_str());
+    PrintFigure(peerSilent);
+    if (options.silent) {
+        PrintRatio("product/peer", productSilent, peerSilent, "<= 1.0");
+        PrintRatio("product/rmdir", productSilent, rmdir, "");
     }
-    return nullptr;
+    PrintRatio("peer/rmdir", peerSilent, rmdir, "");
+    if (options.silent)
+        return AllMeasured({&product, &peer, &rmdir, &peerSilent, &productSilent});
+    return AllMeasured({&product, &peer, &rmdir, &peerSilent});
 }
 
-void Close(HANDLE process, HWND window)
+bool Scale(const Options& options)
 {
-    if (window)
-        PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(process, 1);
-    CloseHandle(process);
-}
-
-double StartupOnce(const std::wstring& commandLine)
-{
-    const double begin = Now();
-    HANDLE process = Start(commandLine);
-    HWND window = WaitForWindow(process, 60);
-    const double seconds = Now() - begin;
-    Close(process, window);
-    return seconds;
-}
-
-// The median of several starts of each program, taken in turns, so that neither one slow start nor a change
-// in the machine's load during the run decides a ratio.
-std::vector<double> StartupMedians(const std::vector<std::wstring>& commandLines)
-{
-    const int kRounds = 7;
-    std::vector<std::vector<double>> times(commandLines.size());
-    for (int round = 0; round < kRounds; ++round)
-        for (size_t i = 0; i < commandLines.size(); ++i)
-            times[i].push_back(StartupOnce(commandLines[i]));
-    std::vector<double> medians;
-    for (std::vector<double>& t : times) {
-        std::sort(t.begin(), t.end());
-        medians.push_back(t[t.size() / 2]);
+    const int smallFolders = options.topFolders, largeFolders = 10 * options.topFolders;
+    const int smallFiles = smallFolders * kFilesPerTopFolder, largeFiles = largeFolders * kFilesPerTopFolder;
+    Contender small{"product, " + std::to_string(smallFiles) + " files", [=] { return ProductRemoval(smallFolders); }};
+    Contender large{"product, " + std::to_string(largeFiles) + " files", [=] { return ProductRemoval(largeFolders); }};
+    const int rounds = options.rounds ? options.rounds : 3;
+    std::printf("scale: our removal, confirm click to farewell, of %d and of %d files in nested folders\n"
+                "(%d and %d folders of 10 folders of 100 files); median of %d rounds, in turns:\n",
+                smallFiles, largeFiles, smallFolders, largeFolders, rounds);
+    std::fflush(stdout);
+    RunRounds({&small, &large}, rounds);
+    PrintFigure(small);
+    PrintFigure(large);
+    if (small.Median() > 0 && large.Median() > 0) {
+        const double perFileSmall = small.Median() / smallFiles, perFileLarge = large.Median() / largeFiles;
+        std::printf("  time per file: %.1f us at %d files, %.1f us at %d files; ratio %.2f   target <= 1.2\n",
+                    perFileSmall * 1e6, smallFiles, perFileLarge * 1e6, largeFiles, perFileLarge / perFileSmall);
     }
-    return medians;
+    return AllMeasured({&small, &large});
 }
 
 }  // namespace
 
-int wmain()
+int wmain(int argc, wchar_t** argv)
 {
-    // Start-up.
-    const std::vector<double> startup = StartupMedians({L"\"C:\\bench\\DeRovavuruv.exe\" -runbin",
-                                                         L"\"C:\\bench\\minimal_window.exe\"",
-                                                         L"\"C:\\bench\\platform_floor.exe\""});
-    const double ours = startup[0], minimal = startup[1], platformFloor = startup[2];
-
-    // Removal.
-    const std::wstring install = L"C:\\BenchInstall";
-    MakeTree(install);
-    MakeTree(L"C:\\BenchReference");
-    SeedRecord(install);
-
-    HANDLE uninstaller = Start(L"\"C:\\bench\\DeRovavuruv.exe\" -runbin");
-    HWND dialog = WaitForWindow(uninstaller, 60);
-    HWND confirm = dialog ? GetDlgItem(dialog, 10003) : nullptr;
-    HWND farewell = dialog ? GetDlgItem(dialog, 10036) : nullptr;
-    if (!confirm || !farewell) {
-        std::printf("bench: the uninstaller's window or its controls were not found\n");
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::printf("usage: uninstall_bench [--rounds N] [--folders N] [--silent] [--no-floor] | --scale [--rounds N] "
+                    "[--folders N]\n");
+        return 2;
+    }
+    // The peer is installed the natural way: its installer, run silently, writes its Uninstall.exe.
+    if (TimeToEnd(Quoted(kPeerSetup) + L" /S /D=" + kPeerSetupFolder, 60) < 0
+        || GetFileAttributesW(kPeer) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("bench: the peer's installer did not write %ls\n", kPeer);
         return 1;
     }
-    const double clicked = Now();
-    PostMessageW(confirm, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 24));
-    PostMessageW(confirm, WM_LBUTTONUP, 0, MAKELPARAM(80, 24));
-    while (!IsWindowVisible(farewell) && Now() - clicked < 600)
-        Sleep(1);
-    const double removal = Now() - clicked;
-    const bool removed = GetFileAttributesW(install.c_str()) == INVALID_FILE_ATTRIBUTES;
-    Close(uninstaller, dialog);
-
-    const double rmdirStart = Now();
-    HANDLE rmdir = Start(L"cmd.exe /c rmdir /s /q C:\\BenchReference");
-    WaitForSingleObject(rmdir, INFINITE);
-    CloseHandle(rmdir);
-    const double reference = Now() - rmdirStart;
-
-    std::printf("removal of 20000 files: uninstaller %.3f s (folder %s), rmdir /s /q %.3f s, ratio %.2f (target <= 1.0)\n",
-                removal, removed ? "gone" : "STILL THERE", reference, removal / reference);
-    std::printf("start-up to a shown window: uninstaller %.3f s, minimal window %.3f s, ratio %.2f (target <= 1.2)\n",
-                ours, minimal, ours / minimal);
-    std::printf("  platform floor (same manifest, common controls, empty main dialog): %.3f s, ratio %.2f; "
-                "the uninstaller's own work adds %.3f s\n",
-                platformFloor, platformFloor / minimal, ours - platformFloor);
-    return removed ? 0 : 1;
+    std::printf("programs: the product is %d-bit, the peer (NSIS) %d-bit\n", WordSizeOf(kProduct), WordSizeOf(kPeer));
+    std::fflush(stdout);
+    // A leftover of an interrupted earlier run would be removed as part of the first figure.
+    RemoveInstallation(kInstall);
+    bool measured = false;
+    if (options.scale) {
+        measured = Scale(options);
+    } else {
+        // Both parts always run: a failure in one says nothing about the other.
+        const bool started = StartupFigures(options);
+        measured = RemovalFigures(options) && started;
+    }
+    return measured ? 0 : 1;
 }

@@ -134,13 +134,21 @@ add_test(NAME product_pe_check
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check_product_pe.sh $<TARGET_FILE:DeRovavuruv> ${CMAKE_SIZEOF_VOID_P})
 
 # The benchmark's programs (bench/run builds and runs them; they are not tests).
-add_executable(uninstall_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/uninstall_bench.cpp)
+# The peer uninstaller (bench/peer_uninstaller.nsi) is built by bench/run with makensis, a bench-only tool.
+add_executable(uninstall_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/uninstall_bench.cpp
+               ${CMAKE_SOURCE_DIR}/bench/bench_process.cpp ${CMAKE_SOURCE_DIR}/bench/bench_install.cpp
+               ${CMAKE_SOURCE_DIR}/bench/bench_rounds.cpp ${CMAKE_SOURCE_DIR}/bench/bench_measurements.cpp)
+# For the framework's handle owner (a header) and nothing else of the program: the bench drives the product
+# from outside.
+target_include_directories(uninstall_bench PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(uninstall_bench PRIVATE psapi shell32 advapi32)
 add_executable(minimal_window EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/minimal_window.cpp)
 add_executable(platform_floor EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/platform_floor.cpp ${resource_script})
 target_include_directories(platform_floor PRIVATE ${CMAKE_SOURCE_DIR}/res)
 target_link_libraries(platform_floor PRIVATE comctl32)
 foreach(program uninstall_bench minimal_window platform_floor)
   target_compile_definitions(${program} PRIVATE ${win_definitions})
+  target_compile_options(${program} PRIVATE ${win_options})
   target_link_options(${program} PRIVATE ${win_link_options})
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endforeach()

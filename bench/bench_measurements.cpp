@@ -1,0 +1,170 @@
+#include "bench_measurements.h"
+
+#include "bench_clock.h"
+#include "bench_install.h"
+
+#include <windows.h>
+
+namespace bench {
+namespace {
+
+// Control IDs of our main dialog: the confirm button and the farewell text.
+const int kConfirmButton = 10003;
+const int kFarewellText = 10036;
+
+const double kWindowTimeout = 60;
+const double kRemovalTimeout = 1800;
+const double kCloseTimeout = 30;
+
+const std::wstring kInstalledUninstaller = std::wstring(kInstall) + L"\\Uninstall.exe";
+
+// A fresh installation in kInstall; when it cannot be made, whatever was made of it goes again.
+bool FreshInstall(const std::wstring& uninstaller, int topFolders)
+{
+    if (Install(kInstall, topFolders, uninstaller))
+        return true;
+    RemoveInstallation(kInstall);
+    return false;
+}
+
+// Clicks confirm and waits for the farewell. Our dialog shows a message instead when it refuses (no usable
+// install record, the launcher running): then there is no figure, and no point in waiting for one.
+Sample ConfirmUntilFarewell(const ShownWindow& shown)
+{
+    HWND confirm = GetDlgItem(shown.window, kConfirmButton);
+    HWND farewell = GetDlgItem(shown.window, kFarewellText);
+    if (!confirm || !farewell)
+        return Failed(L"the relocated copy's window has no confirm button or farewell");
+    const double clicked = Now();
+    PostMessageW(confirm, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 24));
+    PostMessageW(confirm, WM_LBUTTONUP, 0, MAKELPARAM(80, 24));
+    Sample sample;
+    for (int poll = 1; !IsWindowVisible(farewell); ++poll) {
+        if (Now() - clicked > kRemovalTimeout)
+            return Failed(L"no farewell");
+        if (poll % 100 == 0 && OtherWindowOf(shown.processId, shown.window))
+            return Failed(L"a message was shown instead of the farewell");
+        Sleep(1);
+    }
+    sample.seconds = Now() - clicked;
+    // The peak is final here: nothing is left to do but to close the window.
+    sample.peakWorkingSet = PeakWorkingSet(shown.process.Get());
+    return sample;
+}
+
+}  // namespace
+
+std::wstring Quoted(const std::wstring& path)
+{
+    return L"\"" + path + L"\"";
+}
+
+Sample StartUntilShown(const std::wstring& commandLine, Shower shower)
+{
+    const std::set<HWND> before = VisibleWindows();
+    const double begin = Now();
+    ScopedHandle started = StartProgram(commandLine);
+    if (!started.IsValid())
+        return Failed(L"could not start " + commandLine);
+    ShownWindow shown = WaitForNewWindow(before, started.Get(), shower, kWindowTimeout);
+    Sample sample;
+    if (shown.window)
+        sample.seconds = Now() - begin;
+    else
+        sample.problem = L"no window shown by " + commandLine;
+    if (shown.window && !CloseAndWait(shown, kCloseTimeout))
+        sample.problem = L"the window's process did not end when closed";
+    WaitOrEnd(started.Get(), kCloseTimeout);
+    return sample;
+}
+
+Sample ProductRemoval(int topFolders)
+{
+    if (!FreshInstall(kProduct, topFolders))
+        return Failed(L"could not make the installation");
+    const std::set<HWND> before = VisibleWindows();
+    ScopedHandle started = StartProgram(Quoted(kInstalledUninstaller));
+    ShownWindow shown = WaitForNewWindow(before, started.Get(), Shower::ChildProcess, kWindowTimeout);
+    Sample sample = shown.window ? ConfirmUntilFarewell(shown) : Failed(L"the relocated copy showed no window");
+    CloseAndWait(shown, kCloseTimeout);
+    WaitOrEnd(started.Get(), kCloseTimeout);
+    const Leftovers left = FindLeftovers(kInstall);
+    if (sample.problem.empty() && !left.None())
+        sample = Failed(L"left " + left.Describe());
+    RemoveInstallation(kInstall);
+    return sample;
+}
+
+// Running in place the peer cannot delete its own Uninstall.exe, and so neither the folder that holds it.
+Sample PeerRemovalInPlace(int topFolders)
+{
+    if (!FreshInstall(kPeer, topFolders))
+        return Failed(L"could not make the installation");
+    Sample sample;
+    sample.seconds = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout);
+    const Leftovers left = FindLeftovers(kInstall);
+    if (sample.seconds < 0)
+        sample.problem = L"did not end";
+    else if (!left.NoneButUninstaller())
+        sample = Failed(L"left " + left.Describe());
+    RemoveInstallation(kInstall);
+    return sample;
+}
+
+Sample RmdirRemoval(int topFolders)
+{
+    if (!MakeTree(kInstall, topFolders)) {
+        RemoveInstallation(kInstall);
+        return Failed(L"could not make the tree");
+    }
+    Sample sample;
+    sample.seconds = TimeToEnd(L"cmd.exe /c rmdir /s /q " + std::wstring(kInstall), kRemovalTimeout);
+    if (GetFileAttributesW(kInstall) != INVALID_FILE_ATTRIBUTES)
+        sample = Failed(L"the folder is still there");
+    RemoveInstallation(kInstall);
+    return sample;
+}
+
+// A caller that waits for the started process sees the removal end only if that process waits for its
+// copy; when it did not, the time at which it ended is kept beside the figure.
+Sample SilentRemoval(const std::wstring& uninstaller, int topFolders)
+{
+    if (!FreshInstall(uninstaller, topFolders))
+        return Failed(L"could not make the installation");
+    const std::set<HWND> before = VisibleWindows();
+    const double begin = Now();
+    ScopedHandle started = StartProgram(Quoted(kInstalledUninstaller) + L" /S");
+    if (!started.IsValid()) {
+        RemoveInstallation(kInstall);
+        return Failed(L"could not start");
+    }
+    ShownWindow shown;
+    QuietWait waited = WaitWithoutWindow(started.Get(), before, kRemovalTimeout, shown);
+    const double startedEnded = Now() - begin;
+    if (waited == QuietWait::Ended) {
+        for (ScopedHandle& copy : ChildProcessesOf(GetProcessId(started.Get()))) {
+            waited = WaitWithoutWindow(copy.Get(), before, kRemovalTimeout, shown);
+            if (waited != QuietWait::Ended)
+                break;
+        }
+    }
+    Sample sample;
+    if (waited == QuietWait::Ended) {
+        sample.seconds = Now() - begin;
+        if (sample.seconds - startedEnded > 0.001)
+            sample.startedProcessEnded = startedEnded;
+        const Leftovers left = FindLeftovers(kInstall);
+        if (!left.None())
+            sample = Failed(L"left " + left.Describe());
+    } else if (waited == QuietWait::ShowedWindow) {
+        sample.problem = L"a window was shown: no silent mode";
+        CloseAndWait(shown, kCloseTimeout);
+    } else {
+        sample.problem = L"did not end";
+    }
+    WaitOrEnd(started.Get(), kCloseTimeout);
+    RemoveInstallation(kInstall);
+    return sample;
+}
+
+}  // namespace bench

@@ -1,0 +1,41 @@
+// One round of each measurement: it makes what the program needs, runs it, checks what it left and clears
+// up, so that every round of every program starts from the same state.
+#pragma once
+
+#include "bench_process.h"
+#include "bench_rounds.h"
+
+#include <string>
+
+namespace bench {
+
+// Where bench/run puts the programs, and where the peer's installer writes the peer's Uninstall.exe, of
+// which every installation of the peer gets a copy.
+constexpr wchar_t kProduct[] = L"C:\\bench\\DeRovavuruv.exe";
+constexpr wchar_t kPeerSetup[] = L"C:\\bench\\peer_setup.exe";
+constexpr wchar_t kPeerSetupFolder[] = L"C:\\BenchPeerSetup";
+constexpr wchar_t kPeer[] = L"C:\\BenchPeerSetup\\Uninstall.exe";
+// Every removal removes this folder, whichever program removes it.
+constexpr wchar_t kInstall[] = L"C:\\BenchInstall";
+
+std::wstring Quoted(const std::wstring& path);
+
+// From starting the command line until a window of `shower` is shown; the window is then closed and its
+// process waited for.
+Sample StartUntilShown(const std::wstring& commandLine, Shower shower);
+
+// Ours as the user sees it: started from the install folder (it relocates itself), from the click on
+// confirm until the farewell shows. Also gives the relocated copy's peak working set.
+Sample ProductRemoval(int topFolders);
+
+// The peer run in place and silently (`Uninstall.exe /S _?=<install folder>`), timed as a whole process.
+Sample PeerRemovalInPlace(int topFolders);
+
+// `cmd /c rmdir /s /q` of the tree alone, timed as a whole process.
+Sample RmdirRemoval(int topFolders);
+
+// `<install>\Uninstall.exe /S` of `uninstaller`, from its start until it and the copy it relocated itself to
+// have ended; fails when it shows a window (it has no silent mode) or leaves anything behind.
+Sample SilentRemoval(const std::wstring& uninstaller, int topFolders);
+
+}  // namespace bench
