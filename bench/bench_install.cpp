@@ -9,12 +9,14 @@
 
 #include <vector>
 
+#include "engine/portable/product_key.h"
+
 namespace bench {
 namespace {
 
-// The product's key and the link name; bench/peer_uninstaller.nsi removes the same.
-const wchar_t kProductKey[] =
-    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}";
+// The product's key, as the program names it, and the link name; bench/run hands the key to the peer's
+// script (bench/peer_uninstaller.nsi), which removes the same.
+const std::wstring kProductKeyPath = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
 const wchar_t kLinkName[] = L"BenchLink";
 
 bool WriteSmallFile(const std::wstring& path)
@@ -33,7 +35,7 @@ void SetString(HKEY key, const wchar_t* name, const std::wstring& text)
 bool SeedRecord(const std::wstring& folder)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         return false;
     SetString(key, L"InstallLocation", folder);
@@ -49,7 +51,7 @@ bool SeedRecord(const std::wstring& folder)
 bool RegistryKeyExists()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -150,7 +152,7 @@ void RemoveInstallation(const std::wstring& folder)
 {
     if (GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
         TimeToEnd(L"cmd.exe /c rmdir /s /q \"" + folder + L"\"", 600);
-    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_32KEY, 0);
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), KEY_WOW64_32KEY, 0);
     for (const std::wstring& shortcut : ShortcutPaths(folder))
         DeleteFileW(shortcut.c_str());
 }

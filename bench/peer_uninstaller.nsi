@@ -3,7 +3,7 @@
 ; and progress pages. Its installer does nothing but write Uninstall.exe into the install folder; the bench
 ; seeds the rest of each installation itself, the same for both uninstallers.
 ;
-;   makensis -DTARGET=x86-unicode|amd64-unicode -DOUTFILE=peer_setup.exe peer_uninstaller.nsi
+;   makensis -DTARGET=x86-unicode|amd64-unicode -DOUTFILE=peer_setup.exe -DPRODUCT_KEY=<key> peer_uninstaller.nsi
 ;
 ; The key and the link name are those of bench/bench_install.cpp.
 
@@ -13,7 +13,10 @@
 !ifndef OUTFILE
   !define OUTFILE peer_setup.exe
 !endif
-!define PRODUCT_KEY "SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\{7D3B9A41-52E6-4C8F-A1D0-3E6F82B5C947}"
+; PRODUCT_KEY comes from bench/run (-DPRODUCT_KEY=...), which reads it where the program takes it from.
+!ifndef PRODUCT_KEY
+  !error "makensis -DPRODUCT_KEY=<the product's Uninstall key> is required"
+!endif
 !define LINK_NAME "BenchLink"
 
 Unicode true

@@ -141,7 +141,7 @@ add_executable(uninstall_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/uninst
 # For the framework's handle owner (a header) and nothing else of the program: the bench drives the product
 # from outside.
 target_include_directories(uninstall_bench PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(uninstall_bench PRIVATE psapi shell32 advapi32)
+target_link_libraries(uninstall_bench PRIVATE drv_portable psapi shell32 advapi32)
 add_executable(minimal_window EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/minimal_window.cpp)
 add_executable(platform_floor EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/platform_floor.cpp ${resource_script})
 target_include_directories(platform_floor PRIVATE ${CMAKE_SOURCE_DIR}/res)
