@@ -200,18 +200,29 @@ TEST_F(UninstallRun, AFileHeldOpenStaysWithItsFoldersAndTheRunStillSucceeds)
 
 TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing)
 {
-    // The InstallLocation values a broken or hostile record could hold; each must remove nothing at all.
-    const std::wstring dangerous[] = {L"",        L"C:\\",        L"C:\\Games\\..", L"Games\\Brisklane", L"C:",
-                                      L"C:\\windows", L"c:\\users", ShellFolder(CSIDL_PROFILE), ShellFolder(CSIDL_DESKTOP),
-                                      L"\\\\?\\C:\\Games\\Brisklane"};
+    // The values a broken or hostile record could hold; each must remove nothing at all. A shortcut name
+    // with a path in it would reach out of the three shortcut folders.
+    struct BadRecord {
+        std::wstring installLocation;
+        const wchar_t* linkName;
+    };
+    const BadRecord dangerous[] = {
+        {L"", L"Brisklane"}, {L"C:\\", L"Brisklane"}, {L"C:\\Games\\..", L"Brisklane"},
+        {L"Games\\Brisklane", L"Brisklane"}, {L"C:", L"Brisklane"}, {L"C:\\windows", L"Brisklane"},
+        {L"c:\\users", L"Brisklane"}, {ShellFolder(CSIDL_PROFILE), L"Brisklane"},
+        {ShellFolder(CSIDL_DESKTOP), L"Brisklane"}, {L"\\\\?\\C:\\Games\\Brisklane", L"Brisklane"},
+        {kInstall, L"..\\..\\x"}, {kInstall, L"Sub\\Brisklane"}, {kInstall, L"C:Brisklane"}, {kInstall, L".."},
+        {kInstall, L""},
+    };
     CString expected;
     expected.LoadString(IDS_NO_INSTALL_RECORD);
     ASSERT_FALSE(expected.IsEmpty());
-    for (const std::wstring& location : dangerous) {
-        SCOPED_TRACE(testing::PrintToString(location));
+    for (const BadRecord& record : dangerous) {
+        SCOPED_TRACE(testing::PrintToString(record.installLocation) + " " + testing::PrintToString(std::wstring(record.linkName)));
         g_received.clear();
         g_shown.clear();
-        SeedRecord(location);
+        SeedRecord(record.installLocation);
+        Record(L"LinkName", record.linkName);
         SeedFiles();
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::NoRecord);
@@ -221,19 +232,6 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
         EXPECT_TRUE(Exists(kInstall + L"\\Launcher.exe"));
         EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
         ASSERT_EQ(g_received.size(), 1u) << "only the running state, no progress";
-    }
-    // A shortcut name with a path in it would reach out of the three shortcut folders.
-    for (const wchar_t* linkName : {L"..\\..\\x", L"Sub\\Brisklane", L"C:Brisklane", L"..", L""}) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(linkName)));
-        g_received.clear();
-        g_shown.clear();
-        SeedRecord(kInstall);
-        Record(L"LinkName", linkName);
-        EXPECT_EQ(Run(), 0);
-        ASSERT_EQ(g_shown.size(), 1u);
-        EXPECT_EQ(g_shown[0], expected.str());
-        EXPECT_TRUE(Exists(kInstall + L"\\Launcher.exe"));
-        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
     }
     DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY);
     g_shown.clear();
