@@ -95,7 +95,7 @@ void MarkScheduled(Listing& listing, size_t folder)
 
 // Opens a folder found in the listing and holds it, if it really lies inside the install folder; false (with
 // the error) if not.
-bool HoldFolder(const std::wstring& path, const FileLocation& root, ListedFolder& listed, DWORD& error)
+bool HoldFolder(const std::wstring& path, const HeldPlace& root, ListedFolder& listed, DWORD& error)
 {
     listed.handle = OpenEntry(path, kHeldFolderAccess, kHeldFolderShare, true);
     listed.canDelete = listed.handle.IsValid();
@@ -114,8 +114,7 @@ bool HoldFolder(const std::wstring& path, const FileLocation& root, ListedFolder
         listed.link = true;
         return true;
     }
-    FileLocation location;
-    if (!ReadLocation(listed.handle.Get(), location) || !IsStrictlyInside(location, root)) {
+    if (!LiesInside(listed.handle.Get(), root)) {
         listed.handle.Close();
         error = kErrorLedElsewhere;
         return false;
@@ -123,7 +122,7 @@ bool HoldFolder(const std::wstring& path, const FileLocation& root, ListedFolder
     return true;
 }
 
-Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const FileLocation& rootLocation, bool rootCanDelete,
+Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const HeldPlace& rootLocation, bool rootCanDelete,
                  FolderRemovalReport& report)
 {
     Listing listing;
@@ -186,13 +185,12 @@ Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const FileLoca
 
 // Opens the entry at path itself, checks from that handle that it lies inside the folder at container, and
 // deletes it through the handle. 0, or the Win32 error.
-DWORD DeleteCheckedEntry(const std::wstring& path, bool folder, const FileLocation& container)
+DWORD DeleteCheckedEntry(const std::wstring& path, bool folder, const HeldPlace& container)
 {
     ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, folder);
     if (!entry.IsValid())
         return ::GetLastError();
-    FileLocation location;
-    if (!ReadLocation(entry.Get(), location) || !IsStrictlyInside(location, container))
+    if (!LiesInside(entry.Get(), container))
         return kErrorLedElsewhere;
     return DeleteThroughHandle(entry.Get());
 }
@@ -204,19 +202,17 @@ DWORD DeleteLinkAt(const std::wstring& path)
     ScopedHandle parent(::CreateFileW((parentPath.size() == 6 ? parentPath + L"\\" : parentPath).c_str(),
                                       FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    FileLocation container;
-    if (!parent.IsValid() || !ReadLocation(parent.Get(), container))
+    HeldPlace container;
+    if (!parent.IsValid() || !ReadPlace(parent.Get(), container))
         return ::GetLastError();
     ScopedHandle link = OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
     if (!link.IsValid())
         return ::GetLastError();
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    FileLocation location;
     // Only the link itself goes: a handle on what it points to (as systems that ignore
     // FILE_FLAG_OPEN_REPARSE_POINT give) is left alone.
     if (!::GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        || !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !ReadLocation(link.Get(), location)
-        || !IsStrictlyInside(location, container))
+        || !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !LiesInside(link.Get(), container))
         return kErrorLedElsewhere;
     return DeleteThroughHandle(link.Get());
 }
@@ -227,12 +223,12 @@ bool IsGone(DWORD error)
 }
 
 // A single name directly inside a folder whose real path and location are known; never a path of several names.
-DWORD DeleteNamedEntry(const std::wstring& realFolder, const FileLocation& location, const std::wstring& name)
+DWORD DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
 {
     if (name.empty() || name == L"." || name == L".." || name.find_first_of(L"\\/") != std::wstring::npos)
         return ERROR_INVALID_NAME;
-    const bool endsInSeparator = !realFolder.empty() && realFolder.back() == L'\\';
-    const DWORD error = DeleteCheckedEntry(realFolder + (endsInSeparator ? L"" : L"\\") + name, false, location);
+    const bool endsInSeparator = !folder.realPath.empty() && folder.realPath.back() == L'\\';
+    const DWORD error = DeleteCheckedEntry(folder.realPath + (endsInSeparator ? L"" : L"\\") + name, false, folder);
     return IsGone(error) ? 0 : error;
 }
 
@@ -265,7 +261,7 @@ void Settle(Listing& listing, size_t folder, const std::wstring& path, DWORD err
 }
 
 // Every listed file but the one left for last; its index, or the count of files when there is none.
-size_t RemoveFiles(Listing& listing, const FileLocation& root, const FolderRemovalCallbacks& callbacks,
+size_t RemoveFiles(Listing& listing, const HeldPlace& root, const FolderRemovalCallbacks& callbacks,
                    FolderRemovalReport& report)
 {
     const size_t total = listing.files.size();
@@ -286,7 +282,7 @@ size_t RemoveFiles(Listing& listing, const FileLocation& root, const FolderRemov
 }
 
 // The file left for last, once its caller has ended: retried for two seconds while it is still in use.
-void RemoveLastFile(Listing& listing, size_t index, const FileLocation& root, FolderRemovalReport& report)
+void RemoveLastFile(Listing& listing, size_t index, const HeldPlace& root, FolderRemovalReport& report)
 {
     const ListedFile& file = listing.files[index];
     const std::wstring path = listing.FilePath(file);
@@ -299,7 +295,7 @@ void RemoveLastFile(Listing& listing, size_t index, const FileLocation& root, Fo
 }
 
 // Deepest first. The folders that hold the file left for last wait for a pass of their own, after it.
-void RemoveFolders(Listing& listing, const FileLocation& root, bool lastFilePass, FolderRemovalReport& report)
+void RemoveFolders(Listing& listing, const HeldPlace& root, bool lastFilePass, FolderRemovalReport& report)
 {
     for (size_t index = listing.folders.size(); index-- > 0;) {
         ListedFolder& folder = listing.folders[index];
@@ -374,7 +370,7 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     }
 
     const bool canDelete = folder.CanDeleteNow();
-    const FileLocation root = folder.Location();
+    const HeldPlace root = folder.Place();
     Listing listing = ListTree(folder.TakeHandle(), folder.RealPath(), root, canDelete, report);
     report.filesListed = listing.files.size();
     if (callbacks.listed)
@@ -396,7 +392,7 @@ DWORD DeleteEntryOfInstallFolder(const InstallFolder& folder, const std::wstring
 {
     if (folder.GetState() != InstallFolder::State::Folder)
         return 0;
-    return DeleteNamedEntry(folder.RealPath(), folder.Location(), name);
+    return DeleteNamedEntry(folder.Place(), name);
 }
 
 DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& name)
@@ -406,11 +402,10 @@ DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& na
         return ERROR_PATH_NOT_FOUND;
     ScopedHandle folder(::CreateFileW(VerbatimPath(full).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::wstring real = folder.IsValid() ? FinalPathOf(folder.Get()) : std::wstring();
-    FileLocation location;
-    if (real.empty() || !ReadLocation(folder.Get(), location))
+    HeldPlace place;
+    if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
         return 0;
-    return DeleteNamedEntry(real, location, name);
+    return DeleteNamedEntry(place, name);
 }
 
 }  // namespace derovavuruv

@@ -111,11 +111,10 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         judgeAsLink();
         return folder;
     }
-    if (!removable || !ReadLocation(folder.m_handle.Get(), folder.m_location)) {
+    if (!removable || !ReadPlace(folder.m_handle.Get(), folder.m_place)) {
         folder.m_handle.Close();
         return folder;
     }
-    folder.m_realPath = real;
     folder.m_state = State::Folder;
     return folder;
 }

@@ -43,9 +43,9 @@ public:
     // The verbatim path of the entry at the recorded location, its parent resolved ("\\?\C:\Games\Brisklane").
     const std::wstring& EntryPath() const { return m_entryPath; }
     // Folder: the folder's real path in verbatim form, as read from its handle; otherwise empty.
-    const std::wstring& RealPath() const { return m_realPath; }
-    // Folder: its volume and its path there, against which everything removed is checked.
-    const FileLocation& Location() const { return m_location; }
+    const std::wstring& RealPath() const { return m_place.realPath; }
+    // Folder: where it is, against which everything removed is checked.
+    const HeldPlace& Place() const { return m_place; }
     // Folder: the folder, opened for listing and, unless it was in use, for deletion (no delete sharing).
     HANDLE Handle() const { return m_handle.Get(); }
     // Folder: false when another program holds the folder so that it could be opened for listing only.
@@ -60,8 +60,7 @@ private:
 
     State m_state = State::Missing;
     std::wstring m_entryPath;
-    std::wstring m_realPath;
-    FileLocation m_location;
+    HeldPlace m_place;
     ScopedHandle m_handle;
     bool m_canDelete = false;
     DWORD m_error = 0;

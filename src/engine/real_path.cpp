@@ -64,6 +64,24 @@ bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer)
         && SamePathText(inner.pathOnVolume.substr(0, folder.size()), folder);
 }
 
+bool ReadPlace(HANDLE folder, HeldPlace& place)
+{
+    place.realPath = FinalPathOf(folder);
+    return !place.realPath.empty() && ReadLocation(folder, place.location);
+}
+
+bool LiesInside(HANDLE entry, const HeldPlace& folder)
+{
+    const std::wstring real = FinalPathOf(entry);
+    std::wstring prefix = folder.realPath;
+    if (!prefix.empty() && prefix.back() != L'\\')
+        prefix += L'\\';
+    if (!real.empty())
+        return real.size() > prefix.size() && SamePathText(real.substr(0, prefix.size()), prefix);
+    FileLocation location;
+    return ReadLocation(entry, location) && IsStrictlyInside(location, folder.location);
+}
+
 bool SamePathText(const std::wstring& a, const std::wstring& b)
 {
     return a.size() == b.size()

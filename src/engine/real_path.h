@@ -28,6 +28,18 @@ bool ReadLocation(HANDLE handle, FileLocation& location);
 // inner lies below outer (not at it) on the same volume.
 bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer);
 
+// A held folder's place: its real path and its location on its volume, read once from its handle.
+struct HeldPlace {
+    std::wstring realPath;
+    FileLocation location;
+};
+bool ReadPlace(HANDLE folder, HeldPlace& place);
+
+// The entry a handle is open on lies below the held folder, as the handle tells: its real path says so, at the
+// cost of one question. Where the system cannot give the real path (Wine beyond MAX_PATH) the entry's
+// volume and its path there say so instead, which costs far more under Wine.
+bool LiesInside(HANDLE entry, const HeldPlace& folder);
+
 // Ordinal comparison ignoring case, as the file system compares names (all of Unicode, not only A-Z).
 bool SamePathText(const std::wstring& a, const std::wstring& b);
 
