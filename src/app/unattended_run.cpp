@@ -15,6 +15,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <thread>
 
 namespace derovavuruv {
 namespace {
@@ -76,8 +77,13 @@ int RunFirstProcess(const wchar_t* productKey, const UnattendedOptions& given)
 
 int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& options)
 {
-    // Before anything else, so that a copy closed at any point still goes at the next restart.
-    ScheduleCopyRemovalAtRestart(productKey);
+    // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
+    // because its two registry writes need not hold up the window, and joined before the process ends.
+    std::thread restartCleanup([productKey] { ScheduleCopyRemovalAtRestart(productKey); });
+    struct Join {
+        std::thread& thread;
+        ~Join() { thread.join(); }
+    } joinAtEnd{restartCleanup};
 
     auto session = std::make_shared<UninstallSession>();
     session->log = UninstallLog(options.logPath);

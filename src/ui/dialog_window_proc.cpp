@@ -9,6 +9,21 @@
 #include <memory>
 #include <utility>
 
+namespace {
+
+// Whether range upper and position pos would show the bar otherwise than it shows now.
+bool ProgressShowsChange(CQzSkinProgressControl& bar, int pos, int upper)
+{
+    derovavuruv::skin::ProgressFill next = bar.Fill();
+    next.SetRange(upper);
+    next.SetPos(pos);
+    CRect client;
+    bar.GetClientRect(&client);
+    return next.Upper() != bar.Fill().Upper() || next.FillWidth(client.Width()) != bar.Fill().FillWidth(client.Width());
+}
+
+}  // namespace
+
 LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -40,8 +55,10 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             wParam = queued.wParam;
             lParam = queued.lParam;
         }
-        // Range before position: the position is clamped to the range in force when it is set.
-        if (m_pProgress) {
+        // Range before position: the position is clamped to the range in force when it is set. A report that
+        // would paint the same pixels is passed over: of 20,000 files at most one per pixel of the bar repaints
+        // it, so that the dialog does not slow the removal down.
+        if (m_pProgress && ProgressShowsChange(*m_pProgress, static_cast<int>(wParam), static_cast<int>(lParam))) {
             m_pProgress->SetSkinRange(static_cast<int>(lParam));
             m_pProgress->SetSkinPos(static_cast<int>(wParam));
         }
