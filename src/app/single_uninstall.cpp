@@ -47,7 +47,7 @@ void SingleUninstall::WaitUntilCopyHolds(HANDLE copyProcess, DWORD milliseconds)
         if (!Take(m_copies.Get(), 0))
             return;
         ::ReleaseMutex(m_copies.Get());
-        ::Sleep(10);
+        ::Sleep(20);
     }
 }
 
