@@ -115,8 +115,15 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
         DeleteShortcuts(installFolder, record->LinkName);
         post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
     };
+    // A report at most every 15 ms, and always for the last file: the bar moves as often as a screen shows
+    // it, and the dialog's thread does not take turns with the removal for each of 20,000 files.
+    DWORD lastReport = ::GetTickCount();
     callbacks.fileHandled = [&](size_t handled, size_t files) {
-        post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
+        const DWORD now = ::GetTickCount();
+        if (handled == files || now - lastReport >= 15) {
+            post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
+            lastReport = now;
+        }
     };
     callbacks.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
     if (caller) {

@@ -140,6 +140,26 @@ protected:
         return result;
     }
 
+    // What the dialog would see of a run that removed n files.
+    static void ExpectProgressOf(LPARAM n)
+    {
+        ASSERT_GE(g_received.size(), 4u);
+        EXPECT_EQ(g_received[0].message, WM_UNINSTALL_STATE);
+        EXPECT_EQ(g_received[0].wParam, static_cast<WPARAM>(UNINSTALL_RUNNING));
+        WPARAM previous = 0;
+        for (size_t i = 1; i + 1 < g_received.size(); ++i) {
+            EXPECT_EQ(g_received[i].message, WM_UNINSTALL_PROGRESS);
+            EXPECT_EQ(g_received[i].lParam, n);
+            EXPECT_GE(g_received[i].wParam, previous);
+            previous = g_received[i].wParam;
+        }
+        EXPECT_EQ(g_received[1].wParam, 0u);
+        EXPECT_EQ(g_received[g_received.size() - 2].wParam, static_cast<WPARAM>(n));
+        EXPECT_EQ(g_received.back().message, WM_UNINSTALL_PROGRESS);
+        EXPECT_EQ(g_received.back().wParam, 100u);
+        EXPECT_EQ(g_received.back().lParam, 100);
+    }
+
     HWND m_window = nullptr;
     derovavuruv::UninstallOutcome m_outcome = derovavuruv::UninstallOutcome::Failed;
 };
@@ -169,18 +189,9 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
     EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk"));
     EXPECT_TRUE(Exists(kOutside + L"\\keep.txt"));
 
-    // RUNNING, (0, n), (1..n, n), (100, 100); the final state is the thread's, not the run's.
-    const LPARAM n = 7;
-    ASSERT_EQ(g_received.size(), static_cast<size_t>(n + 3));
-    EXPECT_EQ(g_received[0].message, WM_UNINSTALL_STATE);
-    EXPECT_EQ(g_received[0].wParam, static_cast<WPARAM>(UNINSTALL_RUNNING));
-    for (LPARAM i = 0; i <= n; ++i) {
-        EXPECT_EQ(g_received[1 + i].message, WM_UNINSTALL_PROGRESS);
-        EXPECT_EQ(g_received[1 + i].wParam, static_cast<WPARAM>(i));
-        EXPECT_EQ(g_received[1 + i].lParam, n);
-    }
-    EXPECT_EQ(g_received.back().wParam, 100u);
-    EXPECT_EQ(g_received.back().lParam, 100);
+    // RUNNING, (0, n), reports of rising counts up to (n, n), then (100, 100); the final state is the thread's,
+    // not the run's. A report comes at most every 15 ms, and always for the last file.
+    ExpectProgressOf(7);
 }
 
 TEST_F(UninstallRun, AFileHeldOpenStaysWithItsFoldersAndTheRunStillSucceeds)
@@ -325,6 +336,7 @@ TEST_F(UninstallRun, ALauncherRunningAsA64BitProcessIsSeenByThe32BitProgram)
 
 // Fails the first posts of every message, as a full queue of posted messages would.
 int g_failuresLeft = 0;
+size_t g_posted = 0;
 BOOL WINAPI FlakyPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (g_failuresLeft > 0) {
@@ -332,6 +344,7 @@ BOOL WINAPI FlakyPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;
     }
     g_failuresLeft = 3;
+    ++g_posted;
     return PostMessageW(window, message, wParam, lParam);
 }
 
@@ -340,11 +353,10 @@ TEST_F(UninstallRun, PostsThatFailAreRepeatedSoThatNoMessageIsLost)
     SeedRecord(kInstall);
     SeedFiles();
     g_failuresLeft = 3;
+    g_posted = 0;
     ASSERT_EQ(Run(FlakyPost), 1);
-    ASSERT_EQ(g_received.size(), 10u);
-    for (size_t i = 1; i + 1 < g_received.size(); ++i)
-        EXPECT_EQ(g_received[i].wParam, i - 1);
-    EXPECT_EQ(g_received.back().wParam, 100u);
+    EXPECT_EQ(g_received.size(), g_posted);
+    ExpectProgressOf(7);
 }
 
 TEST_F(UninstallRun, APostToAWindowThatIsGoneGivesUp)
