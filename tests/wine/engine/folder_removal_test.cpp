@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,6 +99,18 @@ const char kLinksFollowed[]
     = "this system opens what a link points to even with FILE_FLAG_OPEN_REPARSE_POINT (Wine), so a link cannot be "
       "removed as a link here; checked instead: it was left alone and reported, and its target is intact";
 
+// An install folder with the given folders and files (paths below it, each starting with a backslash).
+bool MakeInstall(const std::wstring& install, std::initializer_list<const wchar_t*> folders,
+                 std::initializer_list<const wchar_t*> files)
+{
+    bool made = MakeFolder(install);
+    for (const wchar_t* folder : folders)
+        made = MakeFolder(install + folder) && made;
+    for (const wchar_t* file : files)
+        made = MakeFile(install + file) && made;
+    return made;
+}
+
 FolderRemovalReport Remove(const std::wstring& location, const FolderRemovalCallbacks& callbacks = {})
 {
     InstallFolder folder = InstallFolder::Open(location, derovavuruv::GatherProtectedFolders());
@@ -139,10 +152,8 @@ TEST(FolderRemoval, RemovesFilesInListingOrderThenTheFoldersAndReportsEachStep)
 {
     ScratchFolder dir(L"order");
     const std::wstring install = dir / L"Brisklane";
-    for (const wchar_t* folder : {L"", L"\\S", L"\\A", L"\\A\\B", L"\\A\\B\\C", L"\\Empty"})
-        ASSERT_TRUE(MakeFolder(install + folder));
-    for (const wchar_t* file : {L"\\f1", L"\\S\\s1", L"\\f2.dat", L"\\A\\a.txt", L"\\A\\B\\b.txt", L"\\A\\B\\C\\c.txt"})
-        ASSERT_TRUE(MakeFile(install + file));
+    ASSERT_TRUE(MakeInstall(install, {L"\\S", L"\\A", L"\\A\\B", L"\\A\\B\\C", L"\\Empty"},
+                            {L"\\f1", L"\\S\\s1", L"\\f2.dat", L"\\A\\a.txt", L"\\A\\B\\b.txt", L"\\A\\B\\C\\c.txt"}));
     ASSERT_TRUE(
         MakeFile(install + L"\\locked.cfg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     ASSERT_TRUE(MakeFolder(dir / L"Keep"));
@@ -342,10 +353,8 @@ TEST(FolderRemoval, AFileInUseIsDeletedAtTheNextRestartWithItsFoldersDeepestFirs
 {
     ScratchFolder dir(L"in-use");
     const std::wstring install = dir / L"Brisklane";
-    for (const wchar_t* folder : {L"", L"\\Game", L"\\Game\\bin", L"\\Other"})
-        ASSERT_TRUE(MakeFolder(install + folder));
-    for (const wchar_t* file : {L"\\Game\\bin\\game.exe", L"\\Game\\bin\\data.pak", L"\\Other\\o.txt"})
-        ASSERT_TRUE(MakeFile(install + file));
+    ASSERT_TRUE(MakeInstall(install, {L"\\Game", L"\\Game\\bin", L"\\Other"},
+                            {L"\\Game\\bin\\game.exe", L"\\Game\\bin\\data.pak", L"\\Other\\o.txt"}));
     HANDLE held = CreateFileW((install + L"\\Game\\bin\\game.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
                               nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -376,10 +385,8 @@ TEST(FolderRemoval, TheWaitingCallersExecutableGoesLastOnceTheCallerHasEnded)
 {
     ScratchFolder dir(L"last-file");
     const std::wstring install = dir / L"Brisklane";
-    for (const wchar_t* folder : {L"", L"\\Tools", L"\\Tools\\bin", L"\\Game"})
-        ASSERT_TRUE(MakeFolder(install + folder));
-    for (const wchar_t* file : {L"\\Tools\\bin\\Uninstall.exe", L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"})
-        ASSERT_TRUE(MakeFile(install + file));
+    ASSERT_TRUE(MakeInstall(install, {L"\\Tools", L"\\Tools\\bin", L"\\Game"},
+                            {L"\\Tools\\bin\\Uninstall.exe", L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"}));
     const std::wstring caller = install + L"\\Tools\\bin\\Uninstall.exe";
     // The caller's image, in use until the caller ends.
     HANDLE running = CreateFileW(caller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -140,6 +140,18 @@ protected:
         return result;
     }
 
+    // Everything of the launcher at install gone, and nothing else.
+    static void ExpectRemovedWithShortcuts(const std::wstring& install)
+    {
+        EXPECT_TRUE(g_shown.empty());
+        EXPECT_FALSE(Exists(install));
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+        EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+        EXPECT_FALSE(Exists(ShellFolder(CSIDL_STARTMENU) + L"\\Brisklane.lnk"));
+        EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk"));
+        EXPECT_TRUE(Exists(kOutside + L"\\keep.txt"));
+    }
+
     // What the dialog would see of a run that removed n files.
     static void ExpectProgressOf(LPARAM n)
     {
@@ -180,14 +192,7 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY));
     EXPECT_TRUE(Exists(decoy + L"\\decoy.dat"));
     DeleteKeyTree(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_64KEY);
-    EXPECT_TRUE(g_shown.empty());
-
-    EXPECT_FALSE(Exists(kInstall));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
-    EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
-    EXPECT_FALSE(Exists(ShellFolder(CSIDL_STARTMENU) + L"\\Brisklane.lnk"));
-    EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk"));
-    EXPECT_TRUE(Exists(kOutside + L"\\keep.txt"));
+    ExpectRemovedWithShortcuts(kInstall);
 
     // RUNNING, (0, n), reports of rising counts up to (n, n), then (100, 100); the final state is the thread's,
     // not the run's. A report comes at most every 15 ms, and always for the last file.
@@ -260,12 +265,7 @@ TEST_F(UninstallRun, AnInstallUnderProgramFilesX86GoesWholeWithTheShortcuts)
     SeedRecord(install);
     SeedFiles(install);
     EXPECT_EQ(Run(), 1);
-    EXPECT_TRUE(g_shown.empty());
-    EXPECT_FALSE(Exists(install));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
-    EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
-    EXPECT_FALSE(Exists(ShellFolder(CSIDL_STARTMENU) + L"\\Brisklane.lnk"));
-    EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Other.lnk"));
+    ExpectRemovedWithShortcuts(install);
 }
 
 // Runs a sleeper copied to the launcher's path until it ends with the test.
