@@ -59,6 +59,22 @@ add_executable(DeRovavuruv WIN32 ${CMAKE_SOURCE_DIR}/src/app/main.cpp ${resource
 target_link_libraries(DeRovavuruv PRIVATE drv_program)
 # WIN32 makes it a GUI program (-mwindows with mingw-w64, /SUBSYSTEM:WINDOWS with MSVC).
 target_link_options(DeRovavuruv PRIVATE ${win_link_options})
+# Sections start on page boundaries in the file too, so that the loader can map the image's 4 MB of skin
+# bitmaps straight from the file instead of reading them in: under Wine this took about 15 ms from each of
+# the two starts the user waits for (the uninstaller's and its relocated copy's).
+# The window and shell DLLs are loaded at their first use, which the first process never makes (see
+# cmake/DelayLoad.cmake); kernel32, advapi32 and the C run-time are needed by both processes from the start.
+set(delay_loaded_dlls user32 gdi32 comctl32 shell32 ole32)
+if(MSVC)
+  target_link_options(DeRovavuruv PRIVATE /FILEALIGN:4096)
+  list(TRANSFORM delay_loaded_dlls REPLACE "(.+)" "/DELAYLOAD:\\1.dll" OUTPUT_VARIABLE delay_load_options)
+  target_link_options(DeRovavuruv PRIVATE ${delay_load_options})
+  target_link_libraries(DeRovavuruv PRIVATE delayimp)
+else()
+  target_link_options(DeRovavuruv PRIVATE -Wl,--file-alignment,4096)
+  include(${CMAKE_SOURCE_DIR}/cmake/DelayLoad.cmake)
+  delay_load_system_dlls(DeRovavuruv ${delay_loaded_dlls})
+endif()
 set_target_properties(DeRovavuruv PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # Small programs that the tests start: each tests/wine/programs/NAME.cpp becomes NAME.exe.

@@ -1,0 +1,27 @@
+# cmake -DNM=... -DIMPORT_LIB=... -DDLL=... -DPOINTER_SIZE=4|8 -DDEF=... -P write_delay_def.cmake
+# Writes a module-definition file naming the functions of a mingw-w64 import library (the members that have a
+# code thunk, "T name"), for dlltool to build a delay-import library from.
+execute_process(COMMAND ${NM} -g --defined-only ${IMPORT_LIB} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${NM} could not read ${IMPORT_LIB}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(names)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[0-9a-fA-F]+ T (.+)$")
+    set(name ${CMAKE_MATCH_1})
+    # 32-bit C names carry a leading underscore that the module-definition file leaves out.
+    # (Only that one: a name may begin with an underscore of its own, as _TrackMouseEvent does.)
+    if(POINTER_SIZE EQUAL 4 AND name MATCHES "^_")
+      string(SUBSTRING ${name} 1 -1 name)
+    endif()
+    list(APPEND names ${name})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(LENGTH names count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no functions found in ${IMPORT_LIB}")
+endif()
+list(JOIN names "\n" body)
+file(WRITE ${DEF} "LIBRARY ${DLL}\nEXPORTS\n${body}\n")
