@@ -61,7 +61,9 @@ target_link_libraries(DeRovavuruv PRIVATE drv_program)
 target_link_options(DeRovavuruv PRIVATE ${win_link_options})
 # Sections start on page boundaries in the file too, so that the loader can map the image's 4 MB of skin
 # bitmaps straight from the file instead of reading them in: under Wine this took about 15 ms from each of
-# the two starts the user waits for (the uninstaller's and its relocated copy's).
+# the two starts the user waits for (the uninstaller's and its relocated copy's): --file-alignment and
+# /FILEALIGN below.
+#
 # The window and shell DLLs are loaded at their first use, which the first process never makes (see
 # cmake/DelayLoad.cmake); kernel32, advapi32 and the C run-time are needed by both processes from the start.
 set(delay_loaded_dlls user32 gdi32 comctl32 shell32 ole32)
