@@ -2,8 +2,6 @@
 
 #include "engine/handle_delete.h"
 
-#include <vector>
-
 namespace derovavuruv {
 
 ScopedHandle OpenEntryForRemoval(const std::wstring& path)
@@ -49,18 +47,6 @@ bool ReadIdentity(HANDLE entry, FileIdentity& identity)
     identity.indexHigh = info.nFileIndexHigh;
     identity.indexLow = info.nFileIndexLow;
     return true;
-}
-
-ScopedHandle OpenProcessImage(HANDLE process)
-{
-    std::vector<wchar_t> name(32768);
-    DWORD length = static_cast<DWORD>(name.size());
-    if (!QueryFullProcessImageNameW(process, 0, name.data(), &length))
-        return ScopedHandle();
-    // Asking for attributes only takes no part in sharing, so neither the held copy nor the mapped image
-    // refuses this open.
-    return OpenEntry(std::wstring(name.data(), length), FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
 }
 
 }  // namespace derovavuruv

@@ -36,8 +36,4 @@ struct FileIdentity {
 };
 bool ReadIdentity(HANDLE entry, FileIdentity& identity);
 
-// The executable file a process was started from, opened under the name the system recorded when it mapped
-// the image (links already resolved then), never by a name we hold.
-ScopedHandle OpenProcessImage(HANDLE process);
-
 }  // namespace derovavuruv

@@ -119,4 +119,14 @@ bool IsAt(HANDLE entry, const std::wstring& realPath)
     return !actual.empty() && SamePathText(actual, realPath);
 }
 
+ScopedHandle OpenProcessImage(HANDLE process)
+{
+    std::vector<wchar_t> name(32768);
+    DWORD length = static_cast<DWORD>(name.size());
+    if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
+        return ScopedHandle();
+    return OpenEntry(std::wstring(name.data(), length), FILE_READ_ATTRIBUTES,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+}
+
 }  // namespace derovavuruv

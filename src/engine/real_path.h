@@ -58,4 +58,9 @@ ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD share, bool
 // The entry's real path is exactly realPath (ordinally, ignoring case).
 bool IsAt(HANDLE entry, const std::wstring& realPath);
 
+// The executable file a process was started from, opened under the name the system recorded when it mapped
+// the image (links already resolved then), never by a name we hold. Attributes only, which takes no part in
+// sharing, so that neither a held file nor the mapped image refuses the open.
+ScopedHandle OpenProcessImage(HANDLE process);
+
 }  // namespace derovavuruv

@@ -6,8 +6,6 @@
 
 #include <tlhelp32.h>
 
-#include <vector>
-
 namespace derovavuruv {
 namespace {
 
@@ -49,13 +47,7 @@ ScopedHandle OpenParent()
 
 std::wstring RealExecutablePath(HANDLE process)
 {
-    std::vector<wchar_t> name(32768);
-    DWORD length = static_cast<DWORD>(name.size());
-    if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
-        return std::wstring();
-    ScopedHandle image(::CreateFileW(std::wstring(name.data(), length).c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                     nullptr));
+    const ScopedHandle image = OpenProcessImage(process);
     return image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
 }
 
