@@ -31,11 +31,4 @@ BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // (Removed, RemovedAtRestart, Failed) or stopped at a check (NoRecord, Busy).
 UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKey, const UninstallServices& services);
 
-// Whether an outcome means the removal ran to its end: what the worker reports as its final state.
-inline bool RanToEnd(UninstallOutcome outcome)
-{
-    return outcome == UninstallOutcome::Removed || outcome == UninstallOutcome::RemovedAtRestart
-        || outcome == UninstallOutcome::Failed;
-}
-
 }  // namespace derovavuruv

@@ -26,12 +26,7 @@ public:
         const int outcome = m_outcome.load();
         return outcome < 0 ? otherwise : static_cast<UninstallOutcome>(outcome);
     }
-    bool RemovalRan() const
-    {
-        const UninstallOutcome outcome = Outcome(UninstallOutcome::UserClosed);
-        return outcome == UninstallOutcome::Removed || outcome == UninstallOutcome::RemovedAtRestart
-            || outcome == UninstallOutcome::Failed;
-    }
+    bool RemovalRan() const { return RanToEnd(Outcome(UninstallOutcome::UserClosed)); }
 
 private:
     std::atomic<int> m_outcome{-1};

@@ -22,6 +22,14 @@ constexpr int kExitBusy = 1618;
 
 int ExitCodeOf(UninstallOutcome outcome);
 
+// Whether an outcome means the removal ran to its end (rather than stopping at a check, or never starting):
+// what the worker reports as its final state, and what a closed window ends with.
+constexpr bool RanToEnd(UninstallOutcome outcome)
+{
+    return outcome == UninstallOutcome::Removed || outcome == UninstallOutcome::RemovedAtRestart
+        || outcome == UninstallOutcome::Failed;
+}
+
 // What a removal that ran to its end amounts to, from its counts of failures and of entries left for the
 // restart.
 UninstallOutcome OutcomeOfRemoval(bool anyFailure, bool anyScheduled);
