@@ -4,6 +4,15 @@
 # the options of the GNU toolchain are given only to it, so that the project configures with MSVC as well.
 set(win_definitions UNICODE _UNICODE _WIN32_WINNT=0x0601 WINVER=0x0601 NOMINMAX)
 set(win_system_libs comctl32 shlwapi psapi shell32 ole32 uuid advapi32 user32 gdi32 kernel32)
+# The 32-bit GNU linker drops an import-library member's code when the function is reached only through its
+# __imp_ pointer, as a dllimport declaration reaches it. For a delay-import member that code is what the
+# pointer holds until the DLL is loaded, so the pointer would be left 0 and the first call would jump there.
+# Declared without dllimport, the delay-loaded DLLs' functions are called through their stubs, which keeps
+# the code (an ordinary import library serves such calls the same way). 64-bit ld keeps it either way, and
+# MSVC has its own /DELAYLOAD.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT MSVC)
+  list(APPEND win_definitions _USER32_ _GDI32_ _COMCTL32_ _SHELL32_ _OLE32_)
+endif()
 if(MINGW OR CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(win_options -Wall -Wextra -fno-exceptions -municode)
   # Statically linked: the executables import nothing but Windows system DLLs.
