@@ -61,12 +61,12 @@ seed_launcher_running() {
 drive_launcher_running() { confirm_expect_message; pkill -f '^C:.Games.Brisklane.Launcher.Brisklane[.]exe'; }
 check_launcher_running() { nothing_removed_checks; }
 
-seed_no_record() { "$WINE" reg delete "$key" /f "${view[@]}" >/dev/null 2>&1; }
+seed_no_record() { "$WINE64" reg delete "$key" /f "${view[@]}" >/dev/null 2>&1; }
 drive_no_record() { confirm_expect_message; }
 check_no_record() { expect_there "$install/Launcher/Brisklane.exe"; expect_there "$desktop/Brisklane.lnk"; }
 
 # A record that names the drive root must cost the launcher its registration at most, never the drive.
-seed_dangerous_location() { "$WINE" reg add "$key" /v InstallLocation /d 'C:\' /f "${view[@]}" >/dev/null 2>&1; }
+seed_dangerous_location() { "$WINE64" reg add "$key" /v InstallLocation /d 'C:\' /f "${view[@]}" >/dev/null 2>&1; }
 drive_dangerous_location() { confirm_expect_message; }
 check_dangerous_location() { nothing_removed_checks; expect_there "$c/windows/system32"; }
 

@@ -7,10 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 exe=$build/DeRovavuruv.exe
-# The 32-bit product runs under WoW64 in a win64 prefix; where the machine cannot execute 32-bit code at all,
-# the 64-bit twin's e2e runs instead.
+# The 32-bit product runs under WoW64 in a win64 prefix, natively or emulated (scripts/winebench decides);
+# only where the machine can do neither is its e2e skipped.
 if i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'pei-i386' && ! why=$("$root/scripts/can-run-32bit"); then
-  echo "e2e: skipped: $why (the 64-bit twin's e2e runs instead)"
+  echo "e2e: skipped: $why"
   exit 77
 fi
 shots=$build/artifacts/e2e
@@ -31,7 +31,7 @@ startmenu="$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu"
 fail() { echo "FAIL($CASE): $*"; echo fail >> "$c/e2e-failed"; }
 expect_gone() { [ ! -e "$1" ] || fail "$1 should be gone"; }
 expect_there() { [ -e "$1" ] || fail "$1 should still be there"; }
-key_exists() { "$WINE" reg query "$key" "${view[@]}" >/dev/null 2>&1; }
+key_exists() { "$WINE64" reg query "$key" "${view[@]}" >/dev/null 2>&1; }
 # Visible windows of the relocated copy; Wine names their X class after the executable file.
 windows() { xdotool search --onlyvisible --classname '~un.bin' 2>/dev/null; }
 # Mapped windows of either process of the product.

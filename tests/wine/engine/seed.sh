@@ -25,3 +25,6 @@ mkdir -p "$links/apps3/Brisklane/data"
 printf 'launcher\n' > "$links/apps3/Brisklane/data/own.bin"
 ln -s "$links/victim3" "$links/apps3/Brisklane/folder-link"
 ln -s "$links/victim3/ro.txt" "$links/apps3/Brisklane/data/file-link.txt"
+# 64-bit Windows has a drivers folder in SysWOW64 too, where a 32-bit program's System32\drivers leads; Wine's
+# prefixes lack it.
+mkdir -p "$c/windows/syswow64/drivers"
