@@ -183,3 +183,11 @@ endforeach()
 # End to end: the real executable in real windows, clicked with xdotool (tests/e2e/run.sh).
 add_test(NAME e2e COMMAND ${CMAKE_SOURCE_DIR}/tests/e2e/run.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(e2e PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800 SKIP_RETURN_CODE 77)
+# Where the machine runs 32-bit code itself, nothing above exercises the emulation that other machines depend
+# on: one whole uninstall of the 32-bit product under it keeps that path honest.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_test(NAME emulation COMMAND ${CMAKE_COMMAND} -E env DEROVAVURUV_32BIT=emulated E2E_CASES=full
+                                  E2E_SHOTS=${CMAKE_BINARY_DIR}/artifacts/emulation
+                                  ${CMAKE_SOURCE_DIR}/tests/e2e/run.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(emulation PROPERTIES RUN_SERIAL TRUE TIMEOUT 900 SKIP_RETURN_CODE 77)
+endif()

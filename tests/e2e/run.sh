@@ -13,7 +13,7 @@ if i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'pei-i386' && ! why=
   echo "e2e: skipped: $why"
   exit 77
 fi
-shots=$build/artifacts/e2e
+shots=${E2E_SHOTS:-$build/artifacts/e2e}
 mkdir -p "$shots"
 failures=0 passes=0
 
