@@ -22,7 +22,8 @@ if(MINGW OR CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
 elseif(MSVC)
   # Static run-time library: see CMAKE_MSVC_RUNTIME_LIBRARY in CMakeLists.txt. The linker finds the
   # wide entry points by itself.
-  set(win_options /W4 /utf-8)
+  # No exceptions, as with GCC: the program's code throws none, and none may cross a window procedure.
+  set(win_options /W4 /utf-8 /EHs-c-)
   set(win_static_link)
   set(win_unicode_entry)
 endif()
@@ -106,7 +107,7 @@ endforeach()
 
 # The launcher may be a 64-bit program beside the 32-bit uninstaller on 64-bit Windows: the 32-bit build's tests
 # get a 64-bit twin of the sleeper, made by the 64-bit cross compiler (a 64-bit build's own sleeper is one).
-if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND MINGW)
   find_program(MINGW64_CXX x86_64-w64-mingw32-g++-posix REQUIRED)
   set(sleeper64 ${CMAKE_BINARY_DIR}/programs/sleeper64.exe)
   add_custom_command(OUTPUT ${sleeper64}
