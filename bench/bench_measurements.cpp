@@ -111,6 +111,50 @@ Sample PeerRemovalInPlace(int topFolders)
     return sample;
 }
 
+namespace {
+
+// The plainest removal there is, without containment: each folder searched by path, each file deleted by
+// path, the folders removed on the way out.
+bool DeleteTreeByPath(const std::wstring& folder)
+{
+    bool removed = true;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                removed = DeleteTreeByPath(path) && removed;
+            else
+                removed = DeleteFileW(path.c_str()) && removed;
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return RemoveDirectoryW(folder.c_str()) && removed;
+}
+
+}  // namespace
+
+Sample BareLoopRemoval(int topFolders)
+{
+    if (!MakeTree(kInstall, topFolders)) {
+        RemoveInstallation(kInstall);
+        return Failed(L"could not make the tree");
+    }
+    Sample sample;
+    const double begin = Now();
+    const bool removed = DeleteTreeByPath(kInstall);
+    sample.seconds = Now() - begin;
+    if (!removed || GetFileAttributesW(kInstall) != INVALID_FILE_ATTRIBUTES)
+        sample = Failed(L"the folder is still there");
+    RemoveInstallation(kInstall);
+    return sample;
+}
+
 Sample RmdirRemoval(int topFolders)
 {
     if (!MakeTree(kInstall, topFolders)) {

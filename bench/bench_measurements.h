@@ -31,6 +31,10 @@ Sample ProductRemoval(int topFolders);
 // The peer run in place and silently (`Uninstall.exe /S _?=<install folder>`), timed as a whole process.
 Sample PeerRemovalInPlace(int topFolders);
 
+// The bare reference: the tree alone, removed by the bench itself with a FindFirstFileExW/DeleteFileW loop by
+// path (no containment), timed in the bench's process.
+Sample BareLoopRemoval(int topFolders);
+
 // `cmd /c rmdir /s /q` of the tree alone, timed as a whole process.
 Sample RmdirRemoval(int topFolders);
 

@@ -112,6 +112,7 @@ bool RemovalFigures(const Options& options)
     Contender product{"product, confirm click to farewell", [=] { return ProductRemoval(topFolders); }};
     Contender peer{"peer, Uninstall.exe /S _?=<install folder>", [=] { return PeerRemovalInPlace(topFolders); }};
     Contender rmdir{"cmd /c rmdir /s /q", [=] { return RmdirRemoval(topFolders); }};
+    Contender bare{"bare FindFirstFileExW/DeleteFileW loop", [=] { return BareLoopRemoval(topFolders); }};
     Contender peerSilent{"peer, Uninstall.exe /S", [=] { return SilentRemoval(kPeer, topFolders); }};
     Contender productSilent{"product, Uninstall.exe /S", [=] { return SilentRemoval(kProduct, topFolders); }};
     const int rounds = options.rounds ? options.rounds : 5;
@@ -119,15 +120,17 @@ bool RemovalFigures(const Options& options)
                 "median of %d rounds, the programs in turns:\n",
                 files, topFolders, options.silent ? " and the silent product" : "", rounds);
     std::fflush(stdout);
-    std::vector<Contender*> contenders{&product, &peer, &rmdir, &peerSilent};
+    std::vector<Contender*> contenders{&product, &peer, &rmdir, &bare, &peerSilent};
     if (options.silent)
         contenders.push_back(&productSilent);
     RunRounds(contenders, rounds);
     PrintFigure(product);
     PrintFigure(peer);
     PrintFigure(rmdir);
+    PrintFigure(bare);
     PrintRatio("product/peer", product, peer, "<= 1.0");
     PrintRatio("product/rmdir", product, rmdir, "");
+    PrintRatio("product/bare loop", product, bare, "<= 1.0");
 
     std::printf("silent removal of %d files: from starting <install>\\Uninstall.exe /S until it and its relocated\n"
                 "copy have ended (rmdir as above):\n",
@@ -144,8 +147,8 @@ bool RemovalFigures(const Options& options)
     }
     PrintRatio("peer/rmdir", peerSilent, rmdir, "");
     if (options.silent)
-        return AllMeasured({&product, &peer, &rmdir, &peerSilent, &productSilent});
-    return AllMeasured({&product, &peer, &rmdir, &peerSilent});
+        return AllMeasured({&product, &peer, &rmdir, &bare, &peerSilent, &productSilent});
+    return AllMeasured({&product, &peer, &rmdir, &bare, &peerSilent});
 }
 
 bool Scale(const Options& options)
