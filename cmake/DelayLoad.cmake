@@ -11,6 +11,11 @@
 # import library's own name, in a folder that the product's link searches first: every -lNAME of the product,
 # the toolchain's implicit ones included, then finds it, and nothing else changes. Exports without a code
 # thunk (data) are left out: they cannot be delay-loaded, and a use of one would fail at link time.
+#
+# dlltool names the library's symbols after the output path as given and its members after its temporary
+# files, which it names after its process ID unless told otherwise: it runs in the library's folder with
+# plain file names and a fixed prefix, so that the libraries, and the program linked with them, are the
+# same in every build tree.
 
 function(delay_load_system_dlls target)
   set(dir ${CMAKE_BINARY_DIR}/delay-import)
@@ -32,8 +37,10 @@ function(delay_load_system_dlls target)
     add_custom_command(OUTPUT ${delay_lib}
       COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DIMPORT_LIB=${import_lib} -DDLL=${dll}.dll
               -DPOINTER_SIZE=${CMAKE_SIZEOF_VOID_P} -DDEF=${def} -P ${CMAKE_SOURCE_DIR}/cmake/write_delay_def.cmake
-      COMMAND ${CMAKE_DLLTOOL} ${kill_at} --input-def ${def} --dllname ${dll}.dll --output-delaylib ${delay_lib}
+      COMMAND ${CMAKE_DLLTOOL} ${kill_at} --deterministic-libraries --temp-prefix ${dll}
+              --input-def ${dll}.def --dllname ${dll}.dll --output-delaylib lib${dll}.a
       DEPENDS ${import_lib} ${CMAKE_SOURCE_DIR}/cmake/write_delay_def.cmake
+      WORKING_DIRECTORY ${dir}
       COMMENT "Delay-import library for ${dll}.dll"
       VERBATIM)
     list(APPEND outputs ${delay_lib})

@@ -14,9 +14,14 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT MSVC)
   list(APPEND win_definitions _USER32_ _GDI32_ _COMCTL32_ _SHELL32_ _OLE32_)
 endif()
 if(MINGW OR CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  set(win_options -Wall -Wextra -fno-exceptions -municode)
-  # Statically linked: the executables import nothing but Windows system DLLs.
-  set(win_static_link -static -static-libgcc -static-libstdc++)
+  # Reproducible: no folder of this checkout or of its build tree in any object, whatever their names, so
+  # that two builds of one commit are byte for byte the same (scripts/release, tests/release). Where several
+  # maps match, GCC takes the last: the build tree may lie inside the sources.
+  set(win_reproducible -ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+  set(win_options -Wall -Wextra -fno-exceptions -municode ${win_reproducible})
+  # Statically linked: the executables import nothing but Windows system DLLs. The linker would stamp each
+  # with the time of the link; the stamp means nothing to Windows, and without it a rebuild is identical.
+  set(win_static_link -static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
   # A wide entry point (wWinMain, wmain); GoogleTest brings a narrow main(), so its suites go without.
   set(win_unicode_entry -municode)
 elseif(MSVC)
@@ -30,6 +35,7 @@ endif()
 set(win_link_options ${win_static_link} ${win_unicode_entry})
 
 target_compile_definitions(drv_portable PUBLIC ${win_definitions})
+target_compile_options(drv_portable PRIVATE ${win_reproducible})
 
 file(GLOB framework_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/framework/*.cpp)
 add_library(drv_framework STATIC ${framework_sources})
@@ -57,6 +63,11 @@ add_library(drv_program INTERFACE)
 target_link_libraries(drv_program INTERFACE drv_app)
 
 set(resource_script ${CMAKE_SOURCE_DIR}/res/DeRovavuruv.rc)
+# The version record and the About box take the version from project() (CMakeLists.txt).
+set(product_version_header ${CMAKE_BINARY_DIR}/generated/product_version.h)
+configure_file(${CMAKE_SOURCE_DIR}/res/product_version.h.in ${product_version_header} @ONLY)
+set_source_files_properties(${resource_script} PROPERTIES
+  INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/generated OBJECT_DEPENDS ${product_version_header})
 enable_language(RC)
 # The resource script is UTF-8 (its code page, 65001, in each compiler's own spelling).
 if(MSVC)
@@ -160,6 +171,13 @@ endforeach()
 
 add_test(NAME product_pe_check
          COMMAND ${CMAKE_SOURCE_DIR}/tests/check_product_pe.sh $<TARGET_FILE:DeRovavuruv> ${CMAKE_SIZEOF_VOID_P})
+
+# The release (scripts/release): built twice in two places to the same bytes, stripped, signed and verified.
+# It builds the 32-bit product only, with the GNU tools.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT MSVC)
+  add_test(NAME release COMMAND ${CMAKE_SOURCE_DIR}/tests/release/check_release.sh ${CMAKE_BINARY_DIR}/release-test)
+  set_tests_properties(release PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
+endif()
 
 # The benchmark's programs (bench/run builds and runs them; they are not tests).
 # The peer uninstaller (bench/peer_uninstaller.nsi) is built by bench/run with makensis, a bench-only tool.
