@@ -175,7 +175,8 @@ add_test(NAME product_pe_check
 # The release (scripts/release): built twice in two places to the same bytes, stripped, signed and verified.
 # It builds the 32-bit product only, with the GNU tools.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT MSVC)
-  add_test(NAME release COMMAND ${CMAKE_SOURCE_DIR}/tests/release/check_release.sh ${CMAKE_BINARY_DIR}/release-test)
+  add_test(NAME release COMMAND ${CMAKE_SOURCE_DIR}/tests/release/check_release.sh ${CMAKE_BINARY_DIR}/release-test
+                                ${CMAKE_BINARY_DIR})
   set_tests_properties(release PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)
 endif()
 

@@ -6,7 +6,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
-exe=$build/DeRovavuruv.exe
+# E2E_EXE: another build of the product to drive (the signed release), with BUILD_DIR's helper programs.
+exe=${E2E_EXE:-$build/DeRovavuruv.exe}
 # The 32-bit product runs under WoW64 in a win64 prefix, natively or emulated (scripts/winebench decides);
 # only where the machine can do neither is its e2e skipped.
 if i686-w64-mingw32-objdump -f "$exe" 2>/dev/null | grep -q 'pei-i386' && ! why=$("$root/scripts/can-run-32bit"); then

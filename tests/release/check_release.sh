@@ -3,11 +3,12 @@
 # certificate, once from a copy of the sources in another place with a PKCS#12 file and password from the
 # environment. The two unsigned executables and symbol files must be the same bytes; each signature must
 # verify, and fail once a byte of the signed file changes; the executable carries no debugging information
-# and links to its symbol file by name and CRC.
-#   check_release.sh WORK_DIR
+# and links to its symbol file by name and CRC. The signed executable then removes a demo installation end
+# to end: the relocated copy is the signed file.
+#   check_release.sh WORK_DIR BUILD_DIR   (BUILD_DIR: the win build, for the end-to-end test's helpers)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-work=$1
+work=$1 build=$2
 objdump=i686-w64-mingw32-objdump objcopy=i686-w64-mingw32-objcopy nm=i686-w64-mingw32-nm
 rm -rf "$work" && mkdir -p "$work" || exit 1
 status=0
@@ -100,5 +101,9 @@ for run in a b; do
     fi
   done
 done
+echo "== the signed executable removes an installation end to end"
+E2E_EXE=$a/out/DeRovavuruv.exe E2E_CASES=full E2E_SHOTS=$work/e2e "$root/tests/e2e/run.sh" "$build" ||
+  fail "the signed executable did not pass the end-to-end removal"
+
 [ $status = 0 ] && echo "release: passed"
 exit $status
