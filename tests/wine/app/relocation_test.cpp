@@ -6,6 +6,7 @@
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
 #include "app/relocation.h"
+#include "app/single_uninstall.h"
 #include "engine/engine_test_support.h"
 #include "engine/portable/product_key.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -568,4 +570,66 @@ TEST_F(Relocation, TheFolderSecurityIsOnTheFolderWhetherMadeOrFoundThere)
         GTEST_SKIP() << "this Wine prefix does not keep file security descriptors";
 }
 
+using Claim = derovavuruv::SingleUninstall::Claim;
+
+struct Claims {
+    Claim first = Claim::Failed;
+    Claim meanwhile = Claim::Failed;
+    Claim copy = Claim::Failed;
+};
+
+// A first process's claim, another uninstaller's while it holds it, then a copy's; each on a thread of its own,
+// since a mutex belongs to the thread that took it.
+Claims ClaimInTurn()
+{
+    Claims claims;
+    std::thread([&] {
+        derovavuruv::SingleUninstall single(kProductKey);
+        claims.first = single.TakeAsFirstProcess();
+        std::thread([&] { claims.meanwhile = derovavuruv::SingleUninstall(kProductKey).TakeAsFirstProcess(); }).join();
+    }).join();
+    std::thread([&] { claims.copy = derovavuruv::SingleUninstall(kProductKey).TakeAsCopy(0); }).join();
+    return claims;
+}
+
+TEST(SingleUninstall, NamesSquattedByAnyoneButAdministratorsNeverMakeAnUninstallWaitAsBusy)
+{
+    const Claims fair = ClaimInTurn();
+    EXPECT_EQ(fair.first, Claim::Taken);
+    EXPECT_EQ(fair.meanwhile, Claim::Busy);
+    EXPECT_EQ(fair.copy, Claim::Taken);
+
+    // What any user could make first: the global names, owned by the user as a user's objects are (the test runs
+    // as an administrator, whose objects Administrators would own) and open to all, held as long as they like.
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    BYTE userBuffer[256];
+    DWORD size = sizeof(userBuffer);
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, userBuffer, size, &size));
+    CloseHandle(token);
+    SECURITY_DESCRIPTOR usersOwn{};
+    InitializeSecurityDescriptor(&usersOwn, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorOwner(&usersOwn, reinterpret_cast<TOKEN_USER*>(userBuffer)->User.Sid, FALSE);
+    SetSecurityDescriptorDacl(&usersOwn, TRUE, nullptr, FALSE);
+    SECURITY_ATTRIBUTES squatter{sizeof(squatter), &usersOwn, FALSE};
+    const std::wstring key = kProductKey;
+    ScopedHandle squattedFirst(CreateMutexW(&squatter, TRUE, (L"Global\\" + key + L"-uninstaller").c_str()));
+    ScopedHandle squattedCopies(CreateMutexW(&squatter, TRUE, (L"Global\\" + key + L"-removal").c_str()));
+    ASSERT_TRUE(squattedFirst.IsValid() && squattedCopies.IsValid());
+    const Claims squatted = ClaimInTurn();
+    HANDLE boundary = CreateBoundaryDescriptorW(kProductKey, 0);
+    if (boundary) {
+        DeleteBoundaryDescriptor(boundary);
+        // The private namespace is out of their reach.
+        EXPECT_EQ(squatted.first, Claim::Taken);
+        EXPECT_EQ(squatted.copy, Claim::Taken);
+    } else {
+        // No private namespaces here (Wine): the names are global, and a foreign holder of them is a failure to
+        // report, never "another uninstall is running".
+        EXPECT_EQ(squatted.first, Claim::Failed);
+        EXPECT_EQ(squatted.copy, Claim::Failed);
+    }
+}
+
 }  // namespace
+
