@@ -143,6 +143,8 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
     if (claim != SingleUninstall::Claim::Taken)
         return end(NotTaken(session->log, single, claim));
 
+    // Before the framework's initialisation, so that a silent run is not registered for restart either: nothing
+    // may start it again after a reboot, behind the deployment tool's back.
     if (options.silent)
         return end(RunWithoutWindow(productKey, *session));
 
