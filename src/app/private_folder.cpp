@@ -7,6 +7,8 @@
 #include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
 
+#include <cwchar>
+
 namespace derovavuruv {
 namespace {
 
@@ -83,6 +85,29 @@ std::vector<BYTE> BuildPrivateFolderAcl()
     return acl;
 }
 
+// A share, a WebDAV folder or a removable disk is no place for the elevated copy: what lies there can be
+// changed by others than this computer's Administrators, or vanish while the copy runs from it.
+bool IsOnLocalFixedVolume(const std::wstring& realPath)
+{
+    const bool driveForm = realPath.size() >= 7 && realPath.compare(0, 4, L"\\\\?\\") == 0 && realPath[5] == L':'
+        && realPath[6] == L'\\';
+    if (!driveForm)
+        return false;
+    const std::wstring root = realPath.substr(4, 3);
+    return GetDriveTypeW(root.c_str()) == DRIVE_FIXED;
+}
+
+// A name for a folder beside the private folder that nobody can have guessed and made beforehand.
+std::wstring FreshSuffix(int attempt)
+{
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    wchar_t text[40];
+    swprintf(text, 40, L"%lx-%llx-%x", GetCurrentProcessId(), static_cast<unsigned long long>(counter.QuadPart),
+             static_cast<unsigned>(attempt));
+    return text;
+}
+
 }  // namespace
 
 std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
@@ -94,7 +119,7 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
     ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const std::wstring realTemp = temp.IsValid() ? FinalPathOf(temp.Get()) : std::wstring();
-    if (realTemp.empty())
+    if (realTemp.empty() || !IsOnLocalFixedVolume(realTemp))
         return std::nullopt;
     return PrivateLocation{PrivateFolderPath(tempPath, productKey), JoinRealPath(realTemp, productKey)};
 }
@@ -128,6 +153,26 @@ ScopedHandle OpenPrivateFolder(const PrivateLocation& location)
     if (!security.ApplyTo(folder.Get()))
         return ScopedHandle();
     return folder;
+}
+
+ScopedHandle OpenFreshPrivateFolder(const PrivateLocation& location, PrivateLocation& fresh)
+{
+    PrivateFolderSecurity security;
+    if (!security.IsValid())
+        return ScopedHandle();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::wstring suffix = FreshSuffix(attempt);
+        fresh = PrivateLocation{SiblingFolder(location.folder, suffix), SiblingFolder(location.realFolder, suffix)};
+        // Made here and now with its security, or not at all: whatever already stands at the name is someone
+        // else's, and another name is tried.
+        if (!CreateDirectoryW(fresh.folder.c_str(), security.ForCreation()))
+            continue;
+        ScopedHandle folder = OpenEntry(fresh.folder, kHeldAccess, kHeldSharing, true);
+        if (folder.IsValid() && IsAt(folder.Get(), fresh.realFolder) && IsRealFolder(folder.Get())
+            && security.ApplyTo(folder.Get()))
+            return folder;
+    }
+    return ScopedHandle();
 }
 
 // The owner matters as much as the list: an owner may always rewrite the list, so a folder the user made

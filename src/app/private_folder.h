@@ -20,7 +20,8 @@ struct PrivateLocation {
     std::wstring realFolder;
 };
 
-// Empty when the temporary folder cannot be found or opened.
+// Empty when the temporary folder cannot be found or opened, or does not really lie on a local fixed volume
+// (a share, a WebDAV folder or a removable disk named by a user's own %TEMP% in a same-user elevation).
 std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey);
 
 // The private folder, held open (rename and deletion refused) for as long as the handle lives. A real folder at
@@ -29,6 +30,13 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey);
 // stands elsewhere gives an empty handle with nothing deleted or changed; so, silently like every relocation
 // failure, does an owner or access list that cannot be set.
 ScopedHandle OpenPrivateFolder(const PrivateLocation& location);
+
+// When the private folder cannot be had (someone holds it, left something there that is not ours to remove,
+// or it cannot be secured): a folder of a fresh name beside it ("<key>-<unique>"), newly made with the
+// security below and held like the private folder; fresh tells where. Its name keeps anyone from having made
+// it first, so nobody can keep the uninstall from relocating by squatting the private folder's name. Empty
+// when no such folder could be made.
+ScopedHandle OpenFreshPrivateFolder(const PrivateLocation& location, PrivateLocation& fresh);
 
 // Administrators as owner; full control for Administrators and SYSTEM, read and execute for the user who
 // started us; no entry inherited from %TEMP%. Non-copyable: the descriptor points into the object.

@@ -150,13 +150,21 @@ ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const std::wstring&
         return ScopedHandle();
     // Both held until the copy has started: in between, the folder cannot be renamed or replaced, nor the copy
     // rewritten, renamed or deleted.
-    const ScopedHandle folder = OpenPrivateFolder(*location);
-    if (!folder.IsValid())
-        return ScopedHandle();
-    const ScopedHandle copy = WriteHeldCopy(*location, timing);
-    if (!copy.IsValid())
-        return ScopedHandle();
-    return StartHeldCopy(CopyPath(location->folder), location->folder, copy.Get(), switches);
+    PrivateLocation used = *location;
+    ScopedHandle folder = OpenPrivateFolder(used);
+    ScopedHandle copy = folder.IsValid() ? WriteHeldCopy(used, timing) : ScopedHandle();
+    if (!copy.IsValid()) {
+        // The private folder could not be had, or its copy could not be replaced: whoever stands in the way,
+        // a fresh folder beside it serves, and it holds no old copy.
+        copy.Close();
+        folder = OpenFreshPrivateFolder(*location, used);
+        if (!folder.IsValid())
+            return ScopedHandle();
+        copy = WriteHeldCopy(used, timing);
+        if (!copy.IsValid())
+            return ScopedHandle();
+    }
+    return StartHeldCopy(CopyPath(used.folder), used.folder, copy.Get(), switches);
 }
 
 }  // namespace derovavuruv

@@ -18,8 +18,9 @@ struct RelocationTiming {
     DWORD retryDelayMs = 100;
 };
 
-// The started copy's process, empty when nothing was started. Every failure ends silently: the user sees
-// nothing either way. switches follow the run switch on the copy's command line (unattended_options.h): none
+// The started copy's process, empty when nothing was started. Where the private folder cannot be had or its
+// old copy cannot be replaced, the copy goes to a fresh folder beside it (private_folder.h). Every failure ends
+// silently: the user sees nothing either way. switches follow the run switch on the copy's command line (unattended_options.h): none
 // for an interactive start, so that its command line stays exactly "<copy>" -runbin.
 ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const std::wstring& switches = std::wstring(),
                                   const RelocationTiming& timing = RelocationTiming());

@@ -13,14 +13,17 @@ bool ScheduleCopyRemovalAtRestart(const wchar_t* productKey)
     const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
     if (!location)
         return false;
-    const std::wstring realCopyPath = CopyPath(location->realFolder);
     const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
-    if (!image.IsValid() || !IsAt(image.Get(), realCopyPath))
+    const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+    // The private folder, or the fresh one made beside it when the private folder could not be had.
+    const std::wstring realFolder = FolderOfPrivateCopy(realImage, location->realFolder, SamePathText);
+    if (realFolder.empty())
         return false;
+    const std::wstring realCopyPath = CopyPath(realFolder);
     // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty. A new
     // start before the restart writes a new copy that these entries then remove in the same way.
     const BOOL copyScheduled = MoveFileExW(realCopyPath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    const BOOL folderScheduled = MoveFileExW(location->realFolder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    const BOOL folderScheduled = MoveFileExW(realFolder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return copyScheduled && folderScheduled;
 }
 

@@ -4,8 +4,9 @@
 namespace derovavuruv {
 
 // When this process is the private copy (its image really is "~un.bin" in the private folder inside the real
-// %TEMP%), schedules the copy and then its folder for deletion at the next restart. A program started with the
-// run switch from anywhere else schedules nothing. True when both were scheduled.
+// %TEMP%, or in a fresh folder beside it), schedules the copy and then its folder for deletion at the next
+// restart. A program started with the run switch from anywhere else schedules nothing. True when both were
+// scheduled.
 bool ScheduleCopyRemovalAtRestart(const wchar_t* productKey);
 
 }  // namespace derovavuruv

@@ -1,6 +1,10 @@
 #include "app/single_uninstall.h"
 
+#include <aclapi.h>
+#include <sddl.h>
+
 #include <string>
+#include <vector>
 
 namespace derovavuruv {
 namespace {
@@ -11,12 +15,117 @@ bool Take(HANDLE mutex, DWORD milliseconds)
     return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
 }
 
+std::vector<BYTE> AdministratorsSid()
+{
+    std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
+    DWORD size = static_cast<DWORD>(sid.size());
+    if (!::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid.data(), &size))
+        return {};
+    sid.resize(size);
+    return sid;
+}
+
+// The namespace of the product's mutexes, made by whichever uninstaller comes first and opened by the others.
+// Made with an access list for Administrators and SYSTEM alone, so that it cannot be opened by anyone else.
+// Owner Administrators; full access for Administrators and SYSTEM, none for anyone else.
+constexpr wchar_t kAdministratorsOnly[] = L"O:BAD:P(A;;GA;;;BA)(A;;GA;;;SY)";
+
+class AdministratorsOnlyAttributes {
+public:
+    AdministratorsOnlyAttributes()
+    {
+        if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(kAdministratorsOnly, SDDL_REVISION_1, &m_descriptor,
+                                                                   nullptr))
+            m_attributes = {sizeof(m_attributes), m_descriptor, FALSE};
+    }
+    ~AdministratorsOnlyAttributes() { ::LocalFree(m_descriptor); }
+    AdministratorsOnlyAttributes(const AdministratorsOnlyAttributes&) = delete;
+    AdministratorsOnlyAttributes& operator=(const AdministratorsOnlyAttributes&) = delete;
+    SECURITY_ATTRIBUTES* Get() { return m_descriptor ? &m_attributes : nullptr; }
+
+private:
+    PSECURITY_DESCRIPTOR m_descriptor = nullptr;
+    SECURITY_ATTRIBUTES m_attributes{};
+};
+
+struct Namespace {
+    HANDLE handle = nullptr;
+    // The system offers no private namespaces (Wine): the names are global ones instead, guarded as below.
+    bool unsupported = false;
+};
+
+Namespace OpenAdministratorsNamespace(const wchar_t* productKey)
+{
+    Namespace result;
+    std::vector<BYTE> administrators = AdministratorsSid();
+    HANDLE boundary = ::CreateBoundaryDescriptorW(productKey, 0);
+    if (!boundary) {
+        result.unsupported = true;
+        return result;
+    }
+    AdministratorsOnlyAttributes attributes;
+    if (!administrators.empty() && attributes.Get() && ::AddSIDToBoundaryDescriptor(&boundary, administrators.data())) {
+        // The last holder of an existing namespace may close it between our two calls: then we make it.
+        for (int attempt = 0; attempt < 3 && !result.handle; ++attempt) {
+            result.handle = ::CreatePrivateNamespaceW(attributes.Get(), boundary, productKey);
+            if (!result.handle && ::GetLastError() == ERROR_ALREADY_EXISTS)
+                result.handle = ::OpenPrivateNamespaceW(boundary, productKey);
+        }
+    }
+    const DWORD error = ::GetLastError();
+    ::DeleteBoundaryDescriptor(boundary);
+    ::SetLastError(error);
+    return result;
+}
+
+bool IsAdministratorsOrSystem(PSID sid)
+{
+    return sid && (::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || ::IsWellKnownSid(sid, WinLocalSystemSid));
+}
+
+// Where there is no private namespace: a global mutex made with the Administrators-only descriptor. One that
+// existed already counts only when Administrators or SYSTEM own it, as every uninstaller's does; anyone
+// else's is refused (ERROR_INVALID_OWNER), so that it shows as a failure and never as "busy".
+HANDLE CreateGuardedGlobalMutex(const std::wstring& name)
+{
+    AdministratorsOnlyAttributes attributes;
+    ScopedHandle mutex(::CreateMutexW(attributes.Get(), FALSE, (L"Global\\" + name).c_str()));
+    if (!mutex.IsValid() || !attributes.Get())
+        return nullptr;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS)
+        return mutex.Release();
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const bool ours = ::GetSecurityInfo(mutex.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                                        nullptr, nullptr, &descriptor) == ERROR_SUCCESS
+        && IsAdministratorsOrSystem(owner);
+    ::LocalFree(descriptor);
+    if (!ours) {
+        ::SetLastError(ERROR_INVALID_OWNER);
+        return nullptr;
+    }
+    return mutex.Release();
+}
+
 }  // namespace
 
 SingleUninstall::SingleUninstall(const wchar_t* productKey)
-    : m_firstProcesses(::CreateMutexW(nullptr, FALSE, (std::wstring(L"Global\\") + productKey + L"-uninstaller").c_str())),
-      m_copies(::CreateMutexW(nullptr, FALSE, (std::wstring(L"Global\\") + productKey + L"-removal").c_str()))
 {
+    const Namespace opened = OpenAdministratorsNamespace(productKey);
+    m_namespace = opened.handle;
+    const std::wstring key = productKey;
+    if (m_namespace) {
+        const std::wstring prefix = key + L"\\" + key;
+        m_firstProcesses.Reset(::CreateMutexW(nullptr, FALSE, (prefix + L"-uninstaller").c_str()));
+        if (m_firstProcesses.IsValid())
+            m_copies.Reset(::CreateMutexW(nullptr, FALSE, (prefix + L"-removal").c_str()));
+    } else if (opened.unsupported) {
+        m_firstProcesses.Reset(CreateGuardedGlobalMutex(key + L"-uninstaller"));
+        if (m_firstProcesses.IsValid())
+            m_copies.Reset(CreateGuardedGlobalMutex(key + L"-removal"));
+    }
+    if (!IsReady())
+        m_error = ::GetLastError();
 }
 
 SingleUninstall::~SingleUninstall()
@@ -25,22 +134,30 @@ SingleUninstall::~SingleUninstall()
         ::ReleaseMutex(m_copies.Get());
     if (m_holdsFirst)
         ::ReleaseMutex(m_firstProcesses.Get());
+    m_copies.Close();
+    m_firstProcesses.Close();
+    if (m_namespace)
+        ::ClosePrivateNamespace(m_namespace, 0);
 }
 
-bool SingleUninstall::TakeAsFirstProcess()
+SingleUninstall::Claim SingleUninstall::TakeAsFirstProcess()
 {
-    if (!m_firstProcesses.IsValid() || !m_copies.IsValid() || !Take(m_firstProcesses.Get(), 0))
-        return false;
+    if (!IsReady())
+        return Claim::Failed;
+    if (!Take(m_firstProcesses.Get(), 0))
+        return Claim::Busy;
     m_holdsFirst = true;
     // A copy of an earlier start still removing: this one must not start another.
     if (!Take(m_copies.Get(), 0))
-        return false;
+        return Claim::Busy;
     ::ReleaseMutex(m_copies.Get());
-    return true;
+    return Claim::Taken;
 }
 
 void SingleUninstall::WaitUntilCopyHolds(HANDLE copyProcess, DWORD milliseconds)
 {
+    if (!IsReady())
+        return;
     const DWORD start = ::GetTickCount();
     while (::GetTickCount() - start < milliseconds && ::WaitForSingleObject(copyProcess, 0) == WAIT_TIMEOUT) {
         // Free means the copy has not taken it yet; given back at once, so that it can.
@@ -51,12 +168,14 @@ void SingleUninstall::WaitUntilCopyHolds(HANDLE copyProcess, DWORD milliseconds)
     }
 }
 
-bool SingleUninstall::TakeAsCopy(DWORD milliseconds)
+SingleUninstall::Claim SingleUninstall::TakeAsCopy(DWORD milliseconds)
 {
-    if (!m_copies.IsValid() || !Take(m_copies.Get(), milliseconds))
-        return false;
+    if (!IsReady())
+        return Claim::Failed;
+    if (!Take(m_copies.Get(), milliseconds))
+        return Claim::Busy;
     m_holdsCopies = true;
-    return true;
+    return Claim::Taken;
 }
 
 }  // namespace derovavuruv

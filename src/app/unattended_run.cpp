@@ -4,7 +4,10 @@
 #include "app/restart_cleanup.h"
 #include "app/run_main_dialog.h"
 #include "app/single_uninstall.h"
+#include "engine/portable/install_location_rule.h"
+#include "engine/portable/product_key.h"
 #include "engine/real_path.h"
+#include "engine/reg_value.h"
 #include "framework/win_app.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_session.h"
@@ -27,6 +30,43 @@ int Ending(const UninstallLog& log, UninstallOutcome outcome)
     return code;
 }
 
+UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single, SingleUninstall::Claim claim)
+{
+    if (claim == SingleUninstall::Claim::Busy) {
+        log.Line(L"check: another uninstall is running: yes");
+        return UninstallOutcome::Busy;
+    }
+    log.Line(L"check: another uninstall is running: cannot tell (the uninstallers' private namespace could not be "
+             L"made or opened: error " + std::to_wstring(single.Error()) + L")");
+    return UninstallOutcome::Failed;
+}
+
+// The install folder the record names, where it really is: no log is written inside it. Empty when the record
+// names no folder at all.
+std::wstring RecordedInstallFolder()
+{
+    const CString location = ReadRegValue(CString(UninstallKeyPath(kProductKey).c_str()), L"InstallLocation", L"");
+    if (!IsQualifiedFolderText(location.str()))
+        return std::wstring();
+    const std::wstring full = VerbatimPath(FullPathOf(location.str()));
+    const ScopedHandle folder(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::wstring real = folder.IsValid() ? FinalPathOf(folder.Get()) : std::wstring();
+    return real.empty() ? full : real;
+}
+
+// The log asked for, or none; a refused one is reported where administrators look.
+UninstallLog OpenLog(const std::wstring& path)
+{
+    if (path.empty())
+        return UninstallLog();
+    UninstallLog log(path, RecordedInstallFolder());
+    if (!log.Refusal().empty())
+        ReportRefusedLog(path, log.Refusal());
+    return log;
+}
+
 // The first process's working directory must not be the install folder it waits to see removed.
 void LeaveTheWorkingDirectory()
 {
@@ -43,14 +83,16 @@ int RunFirstProcess(const wchar_t* productKey, const UnattendedOptions& given)
     UnattendedOptions options = given;
     if (!options.logPath.empty())
         options.logPath = FullPathOf(options.logPath);
-    const UninstallLog log(options.logPath);
+    const UninstallLog log = OpenLog(options.logPath);
+    // A refused log is reported once, here; the copy is not asked to write it.
+    if (!log.IsOpen())
+        options.logPath.clear();
     log.Line(L"uninstaller started: " + std::wstring(::GetCommandLineW()));
 
     SingleUninstall single(productKey);
-    if (!single.TakeAsFirstProcess()) {
-        log.Line(L"check: another uninstall is running: yes");
-        return Ending(log, UninstallOutcome::Busy);
-    }
+    const SingleUninstall::Claim claim = single.TakeAsFirstProcess();
+    if (claim != SingleUninstall::Claim::Taken)
+        return Ending(log, NotTaken(log, single, claim));
     std::unique_ptr<OutcomeChannel> channel;
     if (options.FirstProcessWaits()) {
         LeaveTheWorkingDirectory();
@@ -86,7 +128,7 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
     } joinAtEnd{restartCleanup};
 
     auto session = std::make_shared<UninstallSession>();
-    session->log = UninstallLog(options.logPath);
+    session->log = OpenLog(options.logPath);
     session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
@@ -97,11 +139,12 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
     };
 
     SingleUninstall single(productKey);
-    if (!single.TakeAsCopy(10000)) {
-        session->log.Line(L"check: another uninstall is running: yes");
-        return end(UninstallOutcome::Busy);
-    }
+    const SingleUninstall::Claim claim = single.TakeAsCopy(10000);
+    if (claim != SingleUninstall::Claim::Taken)
+        return end(NotTaken(session->log, single, claim));
 
+    // Before the framework's initialisation, so that a silent run is not registered for restart either: nothing
+    // may start it again after a reboot, behind the deployment tool's back.
     if (options.silent)
         return end(RunWithoutWindow(productKey, *session));
 

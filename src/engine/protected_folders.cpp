@@ -8,6 +8,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwchar>
+#include <iterator>
 #include <vector>
 
 namespace derovavuruv {
@@ -129,39 +131,82 @@ void AddKnownFolders(std::vector<std::wstring>& folders)
         AddFolder(folders, std::wstring(temp.data(), length));
 }
 
-// Every profile folder the system lists but the current user's own, which is a known folder instead (games
-// are installed below it, in AppData for instance).
-void AddOtherProfiles(std::vector<std::wstring>& trees, const std::wstring& ownProfile)
+// A path value of a key, environment references expanded; empty when it is missing or no text.
+std::wstring ReadPathValue(HKEY key, const wchar_t* name)
+{
+    std::vector<wchar_t> value(MAX_PATH);
+    DWORD type = 0;
+    DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+    LONG read = ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
+    if (read == ERROR_MORE_DATA) {
+        value.resize(size / sizeof(wchar_t) + 1);
+        size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+        read = ::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size);
+    }
+    if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return std::wstring();
+    value.resize(value.size() + 1, L'\0');
+    return Expanded(value.data());
+}
+
+// Every profile the system's profile list names but the current user's own, which is a known folder instead
+// (games are installed below it, in AppData for instance): each user's (the SID subkeys), Default, the model of
+// every new profile, and Public. The folder that holds the profiles is a folder like the user's own: below it
+// lies the user's own profile.
+void AddProfiles(ProtectedFolders& result, const std::wstring& ownProfile)
 {
     const ScopedRegKey list = OpenForReading(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
     if (!list.IsValid())
         return;
+    auto addProfile = [&](const std::wstring& path) {
+        if (!path.empty() && !(!ownProfile.empty() && SamePathText(FullPathOf(path), FullPathOf(ownProfile))))
+            AddFolder(result.wholeTrees, path);
+    };
+    addProfile(ReadPathValue(list.Get(), L"Default"));
+    addProfile(ReadPathValue(list.Get(), L"Public"));
+    AddFolder(result.folders, ReadPathValue(list.Get(), L"ProfilesDirectory"));
     wchar_t sid[256];
     for (DWORD index = 0;; ++index) {
         DWORD sidLength = 256;
         if (::RegEnumKeyExW(list.Get(), index, sid, &sidLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
         const ScopedRegKey profile = OpenForReading(list.Get(), sid);
-        if (!profile.IsValid())
+        if (profile.IsValid())
+            addProfile(ReadPathValue(profile.Get(), L"ProfileImagePath"));
+    }
+}
+
+std::wstring Below(const std::wstring& folder, const wchar_t* name)
+{
+    if (folder.empty())
+        return std::wstring();
+    return (folder.back() == L'\\' ? folder : folder + L'\\') + name;
+}
+
+// Folders that belong to the system or to every program, never to one launcher, with all they hold: the
+// shared program files and the store's apps (in both registry views' Program Files), what Windows keeps in
+// ProgramData, and each local volume's recycle bin, restore points and recovery image.
+void AddSystemTrees(std::vector<std::wstring>& trees)
+{
+    for (const KNOWNFOLDERID* id : {&FOLDERID_ProgramFilesCommon, &FOLDERID_ProgramFilesCommonX86})
+        AddFolder(trees, KnownFolderPath(*id));
+    for (const wchar_t* name : {L"CommonProgramFiles", L"CommonProgramFiles(x86)", L"CommonProgramW6432"})
+        AddFolder(trees, Environment(name));
+    for (const std::wstring& programFiles :
+         {KnownFolderPath(FOLDERID_ProgramFiles), KnownFolderPath(FOLDERID_ProgramFilesX86), Environment(L"ProgramW6432"),
+          Environment(L"ProgramFiles(x86)")})
+        AddFolder(trees, Below(programFiles, L"WindowsApps"));
+    for (const std::wstring& programData : {KnownFolderPath(FOLDERID_ProgramData), Environment(L"ProgramData")})
+        AddFolder(trees, Below(programData, L"Microsoft"));
+
+    wchar_t drives[4 * 26 + 1] = {};
+    const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(std::size(drives)), drives);
+    for (const wchar_t* root = drives; length > 0 && length < std::size(drives) && *root; root += wcslen(root) + 1) {
+        const UINT type = ::GetDriveTypeW(root);
+        if (type != DRIVE_FIXED && type != DRIVE_REMOVABLE)
             continue;
-        std::vector<wchar_t> value(MAX_PATH);
-        DWORD type = 0;
-        DWORD size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-        LONG read = ::RegQueryValueExW(profile.Get(), L"ProfileImagePath", nullptr, &type,
-                                       reinterpret_cast<BYTE*>(value.data()), &size);
-        if (read == ERROR_MORE_DATA) {
-            value.resize(size / sizeof(wchar_t) + 1);
-            size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-            read = ::RegQueryValueExW(profile.Get(), L"ProfileImagePath", nullptr, &type,
-                                      reinterpret_cast<BYTE*>(value.data()), &size);
-        }
-        if (read != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
-            continue;
-        value.resize(value.size() + 1, L'\0');
-        const std::wstring path = Expanded(value.data());
-        if (path.empty() || (!ownProfile.empty() && SamePathText(FullPathOf(path), FullPathOf(ownProfile))))
-            continue;
-        AddFolder(trees, path);
+        for (const wchar_t* name : {L"$Recycle.Bin", L"RECYCLER", L"System Volume Information", L"Recovery"})
+            AddFolder(trees, Below(root, name));
     }
 }
 
@@ -188,7 +233,8 @@ ProtectedFolders GatherProtectedFolders()
     if (::GetSystemWindowsDirectoryW(windows, MAX_PATH))
         AddFolder(result.wholeTrees, windows);
     AddFolder(result.wholeTrees, Environment(L"SystemRoot"));
-    AddOtherProfiles(result.wholeTrees, KnownFolderPath(FOLDERID_Profile));
+    AddProfiles(result, KnownFolderPath(FOLDERID_Profile));
+    AddSystemTrees(result.wholeTrees);
     AddKnownFolders(result.folders);
     AddComputerNames(result.localServerNames);
     return result;

@@ -1,5 +1,11 @@
 #include "worker/uninstall_log.h"
 
+#include "engine/portable/install_location_rule.h"
+#include "engine/portable/path_text.h"
+#include "engine/real_path.h"
+
+#include <winternl.h>
+
 #include <cwchar>
 #include <string>
 
@@ -19,25 +25,138 @@ std::string Utf8(const std::wstring& text)
     return bytes;
 }
 
-std::wstring SystemText(DWORD error)
+std::wstring WithoutSeparatorAtEnd(std::wstring path)
 {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                              | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length && text ? std::wstring(text, length) : std::wstring();
-    ::LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
-        message.pop_back();
-    return message;
+    while (!path.empty() && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+// The long form of an existing path, so that a folder asked for by its short name compares with its real path.
+std::wstring LongForm(const std::wstring& path)
+{
+    wchar_t buffer[MAX_PATH * 2];
+    const DWORD length = ::GetLongPathNameW(path.c_str(), buffer, MAX_PATH * 2);
+    return length > 0 && length < MAX_PATH * 2 ? std::wstring(buffer, length) : path;
+}
+
+bool IsInsideOrAt(const std::wstring& path, const std::wstring& folder)
+{
+    const std::wstring prefix = WithoutSeparatorAtEnd(folder) + L'\\';
+    return SamePathText(path, WithoutSeparatorAtEnd(folder))
+        || (path.size() > prefix.size() && SamePathText(path.substr(0, prefix.size()), prefix));
+}
+
+std::wstring InstallFolderRefusal()
+{
+    return L"it lies in the install folder, which is removed";
+}
+
+// Opens name inside the held folder, never through a link standing at that name: NtCreateFile relative to the
+// folder's handle, so that nothing but that one name is looked up. The one call the system offers for it has
+// no Win32 form; ntdll is in every process, so it is found there rather than imported.
+ScopedHandle OpenInFolder(HANDLE folder, const std::wstring& name, DWORD& error)
+{
+    using CreateFunction = decltype(&::NtCreateFile);
+    using ErrorFunction = ULONG(WINAPI*)(NTSTATUS);
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    const auto create = reinterpret_cast<CreateFunction>(
+        reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "NtCreateFile") : nullptr));
+    const auto toError = reinterpret_cast<ErrorFunction>(
+        reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "RtlNtStatusToDosError") : nullptr));
+    if (!create || !toError) {
+        error = ERROR_PROC_NOT_FOUND;
+        return ScopedHandle();
+    }
+    UNICODE_STRING objectName;
+    objectName.Buffer = const_cast<wchar_t*>(name.c_str());
+    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    objectName.MaximumLength = objectName.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE file = nullptr;
+    const NTSTATUS result = create(&file, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &status,
+                                   nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
+                                   FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT,
+                                   nullptr, 0);
+    if (result < 0) {
+        error = toError(result);
+        return ScopedHandle();
+    }
+    return ScopedHandle(file);
+}
+
+// Empty when the opened file may be written; else why not.
+std::wstring JudgeOpenedLog(HANDLE file, const std::wstring& expectedRealPath, const std::wstring& refusedFolder)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info)
+        || !::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof(tag)))
+        return L"not a file on a disk";
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return L"a link stands at its name";
+    if (info.nNumberOfLinks != 1)
+        return L"the file has other names (hard links)";
+    const std::wstring real = FinalPathOf(file);
+    if (real.empty() || !SamePathText(real, expectedRealPath))
+        return L"it leads to " + (real.empty() ? std::wstring(L"an unknown place") : WithoutVerbatimPrefix(real));
+    if (!refusedFolder.empty() && IsInsideOrAt(real, refusedFolder))
+        return InstallFolderRefusal();
+    return std::wstring();
 }
 
 }  // namespace
 
-UninstallLog::UninstallLog(const std::wstring& path)
-    : m_file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refusedFolder)
 {
+    if (path.empty())
+        return;
+    const std::wstring full = FullPathOf(path);
+    const size_t slash = full.rfind(L'\\');
+    const std::wstring name = slash == std::wstring::npos ? std::wstring() : full.substr(slash + 1);
+    if (!IsSingleName(name) || name.back() == L'.' || name.back() == L' ') {
+        m_refusal = L"not the path of a file";
+        return;
+    }
+    std::wstring folderPath = full.substr(0, slash);
+    if (folderPath.empty() || folderPath.back() == L':')
+        folderPath += L'\\';
+
+    // The folder with links followed, so that its real path tells whether any stood on the way. Held without
+    // delete sharing while the name is opened in it: it cannot be renamed or replaced meanwhile.
+    ScopedHandle folder(::CreateFileW(folderPath.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.IsValid()) {
+        const DWORD error = ::GetLastError();
+        m_refusal = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
+        return;
+    }
+    const std::wstring realFolder = FinalPathOf(folder.Get());
+    if (realFolder.empty() || ::GetFileType(folder.Get()) != FILE_TYPE_DISK
+        || !SamePathText(WithoutSeparatorAtEnd(realFolder), WithoutSeparatorAtEnd(VerbatimPath(LongForm(folderPath))))) {
+        m_refusal = L"its folder is really " + (realFolder.empty() ? std::wstring(L"elsewhere") : WithoutVerbatimPrefix(realFolder))
+            + L" (a link or junction on the way)";
+        return;
+    }
+
+    // Refused before anything is made there: a log in the install folder would keep its own file from going.
+    const std::wstring expected = WithoutSeparatorAtEnd(realFolder) + L'\\' + name;
+    if (!refusedFolder.empty() && IsInsideOrAt(expected, refusedFolder)) {
+        m_refusal = InstallFolderRefusal();
+        return;
+    }
+    DWORD error = 0;
+    ScopedHandle file = OpenInFolder(folder.Get(), name, error);
+    if (!file.IsValid()) {
+        m_refusal = L"it cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
+        return;
+    }
+    m_refusal = JudgeOpenedLog(file.Get(), expected, refusedFolder);
+    if (m_refusal.empty())
+        m_file = std::move(file);
 }
 
 void UninstallLog::Line(const std::wstring& text) const
@@ -57,7 +176,35 @@ void UninstallLog::Line(const std::wstring& text) const
 void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, DWORD error) const
 {
     if (IsOpen())
-        Line(what + L": " + path + L": error " + std::to_wstring(error) + L" (" + SystemText(error) + L")");
+        Line(what + L": " + path + L": error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")");
+}
+
+std::wstring SystemErrorText(DWORD error)
+{
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                              | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = length && text ? std::wstring(text, length) : std::wstring();
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
+        message.pop_back();
+    return message;
+}
+
+bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason)
+{
+    HANDLE source = ::RegisterEventSourceW(nullptr, kEventSource);
+    if (!source)
+        return false;
+    const std::wstring text = L"The uninstall log \"" + path + L"\" was not written: " + reason
+        + L". The uninstall itself went on; its exit code is unchanged.";
+    const wchar_t* strings[] = {text.c_str()};
+    // Event ID 1 with the whole text as its one string: without a registered message file the event viewer
+    // still shows the string.
+    const BOOL reported = ::ReportEventW(source, EVENTLOG_WARNING_TYPE, 0, 1, nullptr, 1, 0, strings, nullptr);
+    ::DeregisterEventSource(source);
+    return reported != FALSE;
 }
 
 }  // namespace derovavuruv

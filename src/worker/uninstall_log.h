@@ -3,6 +3,13 @@
 // it did before handing over, the copy with the rest; neither keeps the other out. Without a path nothing is
 // written and every call costs nothing.
 //
+// We run elevated and the path is the caller's, so the log is written only where it was asked, as a plain
+// file: its folder is opened first and must really be the folder asked for (no link or junction anywhere on
+// the way); the name is then opened inside that held folder without following a link there; and the file
+// opened must be a disk file with one name whose real path is the one asked for, outside the install folder.
+// Anything else is refused before a byte is written: nothing is created through a link elsewhere, and no file
+// of the system is appended to through a link or another name of it.
+//
 // Ownership: the object owns its file handle. Any thread may write a line; each line is one append.
 #pragma once
 
@@ -17,16 +24,30 @@ namespace derovavuruv {
 class UninstallLog {
 public:
     UninstallLog() = default;
-    // Opens the file for appending, creating it if needed; a log that cannot be opened writes nothing.
-    explicit UninstallLog(const std::wstring& path);
+    // Opens path for appending, creating the file if needed, as described above. refusedFolder is the real
+    // path of the install folder (verbatim, as read from a handle), inside which no log is written; empty for
+    // none. A log that is refused or cannot be opened writes nothing, and Refusal() tells why.
+    UninstallLog(const std::wstring& path, const std::wstring& refusedFolder);
 
     bool IsOpen() const { return m_file.IsValid(); }
+    // Why the asked log is not written; empty when it is open or none was asked.
+    const std::wstring& Refusal() const { return m_refusal; }
     void Line(const std::wstring& text) const;
     // "<what>: <path>: error <code> (<the system's text for it>)"
     void Failure(const std::wstring& what, const std::wstring& path, DWORD error) const;
 
 private:
     ScopedHandle m_file;
+    std::wstring m_refusal;
 };
+
+// The system's text for a Win32 error, without the line end.
+std::wstring SystemErrorText(DWORD error);
+
+// Tells administrators that the log asked for was not written, and why: a warning in the Windows Application
+// event log (source kEventSource), where a refusal is seen whatever the log's path was, and where tools that
+// collect the logs of many computers find it. True when the event was written.
+inline constexpr wchar_t kEventSource[] = L"Brisklane Uninstaller";
+bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason);
 
 }  // namespace derovavuruv

@@ -56,6 +56,25 @@ UninstallOutcome StopWith(UninstallOutcome outcome, UINT stringId, HWND dialogWi
     return outcome;
 }
 
+// Whether the folder is the started uninstaller's (install_location_rule.h): by where it really is, where a
+// link at its place leads, or, when it is not there, by the path the record names.
+bool IsLaunchersFolder(const InstallFolder& folder, const std::wstring& recorded, const std::wstring& startedFrom)
+{
+    std::wstring places[] = {folder.RealPath(), folder.EntryPath(), std::wstring()};
+    if (folder.GetState() == InstallFolder::State::Link) {
+        const ScopedHandle target(::CreateFileW(folder.EntryPath().c_str(), FILE_READ_ATTRIBUTES,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        places[2] = target.IsValid() ? FinalPathOf(target.Get()) : std::wstring();
+    }
+    if (places[0].empty() && places[1].empty())
+        places[0] = VerbatimPath(FullPathOf(recorded));
+    for (const std::wstring& place : places)
+        if (!place.empty() && IsTiedToStartedUninstaller(place, startedFrom, SamePathText))
+            return true;
+    return false;
+}
+
 std::wstring YesNo(bool yes)
 {
     return yes ? L"yes" : L"no";
@@ -95,6 +114,14 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+    if (!IsLaunchersFolder(installFolder, record->InstallLocation.str(), services.startedFrom)) {
+        log.Line(services.startedFrom.empty()
+                     ? std::wstring(L"check: install folder on a share, and the uninstaller not started from inside "
+                                    L"it: counts as no install record")
+                     : L"check: install folder is where the uninstaller was started (" + services.startedFrom
+                         + L"), or holds it: no; counts as no install record");
+        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+    }
 
     for (const CString& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
         const bool running = IsProgramRunning(program);

@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace derovavuruv {
 
 class UninstallSession;
@@ -21,6 +23,10 @@ struct UninstallServices {
     PostFunction post = PostMessageW;
     // The log and the waiting caller; null when there are none (as in the tests).
     UninstallSession* session = nullptr;
+    // The real path of the folder the started uninstaller lies in, when this run is the copy it relocated
+    // itself to (started_uninstaller.h): the install folder must be that folder or hold it. Empty for a run
+    // started some other way, which the guard alone judges.
+    std::wstring startedFrom;
 };
 
 // The post function of a run without a window: every report goes nowhere.

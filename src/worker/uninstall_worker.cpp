@@ -1,6 +1,7 @@
 #include "worker/uninstall_worker.h"
 
 #include "worker/reliable_post.h"
+#include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 
 namespace derovavuruv {
@@ -10,6 +11,7 @@ int RunUninstall(const UninstallStart& start)
     UninstallServices services;
     services.showMessage = start.showMessage;
     services.session = start.session.get();
+    services.startedFrom = StartedUninstallerFolder();
     const UninstallOutcome outcome = RunUninstallOn(start.dialogWindow, start.productKey, services);
     if (start.session)
         start.session->Settle(outcome);
@@ -21,6 +23,7 @@ UninstallOutcome RunWithoutWindow(const CString& productKey, UninstallSession& s
     UninstallServices services;
     services.post = DiscardPost;
     services.session = &session;
+    services.startedFrom = StartedUninstallerFolder();
     const UninstallOutcome outcome = RunUninstallOn(nullptr, productKey, services);
     session.Settle(outcome);
     return outcome;

@@ -3,8 +3,7 @@
 #include "engine/portable/product_key.h"
 #include "engine/real_path.h"
 #include "worker/portable/uninstall_outcome.h"
-
-#include <tlhelp32.h>
+#include "worker/started_uninstaller.h"
 
 namespace derovavuruv {
 namespace {
@@ -17,32 +16,6 @@ std::wstring ChannelName(const wchar_t* what, DWORD processId)
 DWORD* MapCode(HANDLE mapping)
 {
     return static_cast<DWORD*>(::MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
-}
-
-// The process that started this one, if it is still the same process (its ID not reused since).
-ScopedHandle OpenParent()
-{
-    const DWORD self = ::GetCurrentProcessId();
-    DWORD parentId = 0;
-    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = snapshot.IsValid() && ::Process32FirstW(snapshot.Get(), &entry); more;
-         more = ::Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self) {
-            parentId = entry.th32ParentProcessID;
-            break;
-        }
-    }
-    if (parentId == 0)
-        return ScopedHandle();
-    ScopedHandle parent(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
-    FILETIME parentStart{}, ownStart{}, unused{};
-    if (!parent.IsValid() || !::GetProcessTimes(parent.Get(), &parentStart, &unused, &unused, &unused)
-        || !::GetProcessTimes(::GetCurrentProcess(), &ownStart, &unused, &unused, &unused)
-        || ::CompareFileTime(&parentStart, &ownStart) > 0)
-        return ScopedHandle();
-    return parent;
 }
 
 std::wstring RealExecutablePath(HANDLE process)
@@ -99,7 +72,7 @@ DWORD OutcomeChannel::WaitForOutcome(HANDLE copyProcess) const
 
 std::unique_ptr<WaitingCaller> WaitingCaller::OfParent()
 {
-    ScopedHandle parent = OpenParent();
+    ScopedHandle parent = OpenParentProcess();
     if (!parent.IsValid())
         return nullptr;
     const DWORD parentId = ::GetProcessId(parent.Get());

@@ -166,15 +166,47 @@ caller_silent_two_at_once() { caller_args 2 /S; }
 drive_silent_two_at_once() { no_window_until_done; }
 check_silent_two_at_once() { expect_exit 0 1618; full_removal_checks; }
 
-# The private folder's place in %TEMP% taken by a link elsewhere: relocation refuses, and says so by its code.
-seed_silent_relocation_fails() {
+# The private folder's place in %TEMP% taken by a link elsewhere: the link and what it leads to stay as they
+# are, and the copy runs from a fresh folder beside it.
+seed_silent_private_folder_squatted() {
   local temp=$c/users/$user/Temp
   mkdir -p "$temp"
   ln -s "$c/Games/Keep" "$temp/$product_key"
 }
-caller_silent_relocation_fails() { caller_args 1 /S; }
-drive_silent_relocation_fails() { no_window_until_done; }
-check_silent_relocation_fails() { expect_exit 1603; nothing_removed_checks; }
+caller_silent_private_folder_squatted() { caller_args 1 /S; }
+drive_silent_private_folder_squatted() { no_window_until_done; }
+check_silent_private_folder_squatted() {
+  expect_exit 0
+  full_removal_checks
+  [ -L "$c/users/$user/Temp/$product_key" ] || fail "the link in the private folder's place is gone"
+  [ "$(ls "$c/Games/Keep")" = save.dat ] || fail "something was put into or taken from the link's target"
+}
+
+# A record that names another folder than the one the uninstaller was started from counts as none.
+seed_silent_record_elsewhere() { "$WINE" reg add "$key" /v InstallLocation /d 'C:\Games\Keep' /f "${view[@]}" >/dev/null 2>&1; }
+caller_silent_record_elsewhere() { caller_args 1 /S; }
+drive_silent_record_elsewhere() { no_window_until_done; }
+check_silent_record_elsewhere() { expect_exit 1605; nothing_removed_checks; }
+
+# The log asked through a link to a file of the system: refused, the file untouched, the uninstall as ever.
+seed_silent_log_link() {
+  cp -p "$c/windows/win.ini" "$c/win.ini.before"
+  ln -s ../windows/win.ini "$c/ProgramData/uninstall.log"
+}
+caller_silent_log_link() { caller_args 1 /S '/LOG=C:\ProgramData\uninstall.log'; }
+drive_silent_log_link() { no_window_until_done; }
+check_silent_log_link() {
+  expect_exit 0
+  full_removal_checks
+  cmp -s "$c/windows/win.ini" "$c/win.ini.before" || fail "win.ini was written through the link"
+}
+
+# A log asked inside the install folder is refused: held by the waiting first process, it would keep its own
+# file from going (3010).
+seed_silent_log_in_install() { :; }
+caller_silent_log_in_install() { caller_args 1 /S '/LOG=C:\Games\Brisklane\uninstall.log'; }
+drive_silent_log_in_install() { no_window_until_done; }
+check_silent_log_in_install() { expect_exit 0; expect_install_gone_within_two_seconds; full_removal_checks; }
 
 # Without switches the first process still ends at once, and the window does the rest.
 seed_interactive_default() { :; }

@@ -141,4 +141,35 @@ TEST(InstallLocationRule, LoopbackServerNamesInEverySpellingTheSystemAccepts)
         EXPECT_EQ(IsLoopbackServerName(c.path), c.expected) << testing::PrintToString(std::wstring(c.path));
 }
 
+TEST(InstallLocationRule, AFolderIsTheLaunchersWhenItIsOrHoldsTheFolderTheUninstallerWasStartedFrom)
+{
+    struct TieCase {
+        const wchar_t* install;
+        const wchar_t* started;  // empty: a run started some other way
+        bool tied;
+    };
+    const TieCase cases[] = {
+        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane", true},
+        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\c:\\games\\BRISKLANE", true},
+        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane\\Uninstall", true},  // holds it
+        {L"C:\\Games\\Brisklane\\", L"\\\\?\\C:\\Games\\Brisklane", true},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\UNC\\fileserver\\games\\Brisklane", true},
+        {L"\\\\?\\C:\\Games\\Other", L"\\\\?\\C:\\Games\\Brisklane", false},  // another folder
+        {L"\\\\?\\C:\\Games\\Brisk", L"\\\\?\\C:\\Games\\Brisklane", false},  // a name that starts alike
+        {L"\\\\?\\C:\\Games\\Brisklane\\Game", L"\\\\?\\C:\\Games\\Brisklane", false},  // below it
+        {L"\\\\?\\D:\\Games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane", false},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane", false},
+        {L"\\\\?\\C:\\Games\\Brisklane", L"", true},  // started elsewhere: the guard judges
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"", false},  // a share only from inside it
+        {L"\\\\fileserver\\games\\Brisklane", L"", false},
+        {L"\\\\localhost.\\C$\\Games\\Brisklane", L"", false},
+        {L"", L"\\\\?\\C:\\Games\\Brisklane", false},
+    };
+    for (const TieCase& c : cases)
+        EXPECT_EQ(derovavuruv::IsTiedToStartedUninstaller(c.install, c.started, FoldedEqual), c.tied)
+            << testing::PrintToString(std::wstring(c.install)) << " started from "
+            << testing::PrintToString(std::wstring(c.started));
+}
+
 }  // namespace
+

@@ -1,10 +1,16 @@
 #include "app/portable/command_line.h"
 
+#include "app/portable/unattended_options.h"
+
 namespace derovavuruv {
 
 bool CommandLineHasRunBin(const std::wstring& commandLine)
 {
-    return commandLine.find(kRunBinSwitch) != std::wstring::npos;
+    const std::vector<std::wstring> arguments = SplitCommandLine(commandLine);
+    for (size_t i = 1; i < arguments.size(); ++i)
+        if (arguments[i] == kRunBinSwitch)
+            return true;
+    return false;
 }
 
 }  // namespace derovavuruv

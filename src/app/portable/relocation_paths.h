@@ -14,6 +14,13 @@ std::wstring CopyPath(const std::wstring& privateFolder);
 // A name inside a folder given by its real path, as the system reads it back from a handle: with exactly one
 // backslash between, also after a drive root, which alone comes back with a trailing backslash.
 std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& name);
+// A folder beside the private folder for when the private folder cannot be had: its name, "-", the suffix.
+std::wstring SiblingFolder(const std::wstring& privateFolder, const std::wstring& suffix);
+// The folder that holds a copy at imageRealPath when that copy is "~un.bin" directly in the private folder
+// realPrivateFolder or in one of its siblings; empty otherwise. Names are compared by equals, which ignores
+// case as the file system does.
+std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::wstring& realPrivateFolder,
+                                 bool (*equals)(const std::wstring&, const std::wstring&));
 // The copy's quoted path, one space, and the run switch; nothing else.
 std::wstring CopyCommandLine(const std::wstring& copyPath);
 

@@ -3,8 +3,8 @@
 //   /S          silent: no window and no message at any point; the first process waits for the outcome
 //   /WAIT       the window as usual; the first process waits for the outcome
 //   /LOG=<path> a UTF-8 log of the run (the path may be quoted)
-// Without them the uninstaller behaves as it always has. The run switch is found as before, as a plain
-// substring (command_line.h).
+// Without them the uninstaller behaves as it always has. The run switch is an argument of its own too, but
+// matched exactly (command_line.h).
 #pragma once
 
 #include <string>

@@ -308,4 +308,13 @@ bool IsRemovableRealFolder(const std::wstring& realPath, const ProtectedFolders&
     return true;
 }
 
+bool IsTiedToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
+                                PathTextEquals equals)
+{
+    const std::wstring folder = Canonical(WithoutVerbatimPrefix(installRealPath));
+    if (startedFolder.empty())
+        return RootOf(folder).server.empty() && !(folder.size() >= 2 && folder[0] == L'\\' && folder[1] == L'\\');
+    return IsSameOrAncestor(folder, Canonical(WithoutVerbatimPrefix(startedFolder)), equals);
+}
+
 }  // namespace derovavuruv

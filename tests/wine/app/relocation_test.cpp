@@ -6,6 +6,7 @@
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
 #include "app/relocation.h"
+#include "app/single_uninstall.h"
 #include "engine/engine_test_support.h"
 #include "engine/portable/product_key.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,24 @@ bool MentionsFolder(const std::wstring& folder)
 const wchar_t kSeeds[] = L"C:\\relocation-seeds";
 const wchar_t kReport[] = L"C:\\reloc\\report.txt";
 
+// The folder the started copy ran from, as its report's command line names it ("<folder>\~un.bin" -runbin).
+std::wstring ReportedCopyFolder()
+{
+    const std::string bytes = ReadBytes(kReport);
+    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    const size_t end = text.find(L"\\~un.bin\"");
+    return text.size() > 1 && text[0] == L'"' && end != std::wstring::npos ? text.substr(1, end - 1) : std::wstring();
+}
+
+// A fresh folder beside the private folder of temp: "<temp>\<key>-<unique>", really there, holding the copy.
+void ExpectFreshFolderBeside(const std::wstring& temp, const std::string& expectedCopyBytes)
+{
+    const std::wstring folder = ReportedCopyFolder();
+    const std::wstring prefix = derovavuruv::PrivateFolderPath(temp, kProductKey) + L"-";
+    EXPECT_TRUE(folder.size() > prefix.size() && SameText(folder.substr(0, prefix.size()), prefix)) << Narrow(folder);
+    EXPECT_EQ(ReadBytes(derovavuruv::CopyPath(folder)), expectedCopyBytes);
+}
+
 class Relocation : public testing::Test {
 protected:
     void SetUp() override
@@ -261,7 +281,7 @@ TEST_F(Relocation, ReplacesALeftoverReadOnlyCopyAndReusesTheFolder)
     EXPECT_EQ(ReadBytes(FolderOf(temp) + L"\\keep.txt"), "kept");
 }
 
-TEST_F(Relocation, GivesUpAfterAboutTwoSecondsWhenTheOldCopyIsHeldOpen)
+TEST_F(Relocation, AnOldCopyHeldOpenGivesWayToAFreshFolderAfterAboutTwoSeconds)
 {
     const std::wstring temp = MakeTemp(L"locked");
     CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
@@ -271,12 +291,47 @@ TEST_F(Relocation, GivesUpAfterAboutTwoSecondsWhenTheOldCopyIsHeldOpen)
 
     const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
     CloseHandle(held);
-    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.exitCode, 0u);
     // 21 attempts 100 ms apart and one last 100 ms: 2.1 s, plus the start of the process.
     EXPECT_GE(run.seconds, 2.1);
     EXPECT_LT(run.seconds, 6.0);
-    EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+    ASSERT_TRUE(WaitForFile(kReport, 20000));
+    ExpectFreshFolderBeside(temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
     EXPECT_EQ(ReadBytes(CopyOf(temp)), "a running copy");
+}
+
+TEST_F(Relocation, APrivateFolderHeldBySomeoneElseGivesWayToAFreshFolderThatGoesAtRestart)
+{
+    // Held open without any sharing, as any user can hold a folder of their %TEMP% (or of C:\\Windows\\Temp).
+    const std::wstring temp = MakeTemp(L"held by a user");
+    ASSERT_TRUE(CreateDirectoryW(FolderOf(temp).c_str(), nullptr));
+    WriteBytes(FolderOf(temp) + L"\\keep.txt", "kept");
+    ScopedHandle held(CreateFileW(FolderOf(temp).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(held.IsValid());
+
+    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_TRUE(WaitForFile(kReport, 20000));
+    ExpectFreshFolderBeside(temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
+    held.Close();
+    EXPECT_EQ(ReadBytes(FolderOf(temp) + L"\\keep.txt"), "kept");
+    EXPECT_FALSE(Exists(CopyOf(temp)));
+    EXPECT_TRUE(CopyThenFolderScheduled(RealPath(ReportedCopyFolder()).substr(4)));
+}
+
+TEST_F(Relocation, ATemporaryFolderNotOnALocalFixedVolumeEndsRelocationWithNothingChanged)
+{
+    // R: is made a network drive by seed.sh.
+    if (GetDriveTypeW(L"R:\\") != DRIVE_REMOTE)
+        GTEST_SKIP() << "the network drive R: is made from outside by seed.sh, which ctest runs through winebench";
+    const std::wstring temp = L"R:\\temp\\";
+    ASSERT_TRUE(Exists(temp));
+    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+    EXPECT_EQ(engine_test::EnumerationOrder(L"R:\\temp"), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(ReadBytes(L"R:\\temp\\keep.txt"), "kept");
 }
 
 TEST_F(Relocation, AFileAtThePrivatePathIsRemovedOnlyWhenItIsNobodyElses)
@@ -304,9 +359,11 @@ TEST_F(Relocation, AFileAtThePrivatePathIsRemovedOnlyWhenItIsNobodyElses)
         const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
         ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
         if (c.hardLink) {
-            EXPECT_EQ(run.exitCode, 1u);
+            // Left as it is; the copy goes to a fresh folder beside it.
+            EXPECT_EQ(run.exitCode, 0u);
             EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY) << "the link must still be there";
-            EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+            ASSERT_TRUE(WaitForFile(kReport, 20000));
+            ExpectFreshFolderBeside(temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
         } else {
             EXPECT_EQ(run.exitCode, 0u);
             EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -358,14 +415,16 @@ TEST_F(Relocation, LinksAtThePrivatePathOrInPlaceOfTheCopyNeverReachTheirTargets
             EXPECT_TRUE(WaitForFile(kReport, 20000));
             EXPECT_FALSE(SameText(RealPath(c.link), realTarget)) << "the link itself must be gone";
         } else {
-            // Opened, the link is its target, whose real path is elsewhere: nothing is removed or started, and
-            // a target that is a folder does not get the private folder's owner and access list either.
-            EXPECT_EQ(run.exitCode, 1u);
+            // Opened, the link is its target, whose real path is elsewhere: nothing is removed, a target that is
+            // a folder does not get the private folder's owner and access list either, and the copy goes to a
+            // fresh folder beside the link.
+            EXPECT_EQ(run.exitCode, 0u);
             if (c.link == c.temp + key) {
                 EXPECT_FALSE(derovavuruv::OpenPrivateFolder(LocateWithTemp(c.temp)).IsValid());
             }
             EXPECT_TRUE(SameText(RealPath(c.link), realTarget)) << "the link must still lead to its target";
-            EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+            ASSERT_TRUE(WaitForFile(kReport, 20000));
+            ExpectFreshFolderBeside(c.temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
         }
     }
     if (!linksOpenAsThemselves)
@@ -568,4 +627,68 @@ TEST_F(Relocation, TheFolderSecurityIsOnTheFolderWhetherMadeOrFoundThere)
         GTEST_SKIP() << "this Wine prefix does not keep file security descriptors";
 }
 
+using Claim = derovavuruv::SingleUninstall::Claim;
+// A key of the test's own: the product that an earlier test started may still run, holding the product's names.
+const wchar_t kTestKey[] = L"{5E0C1A7B-0D4E-4F11-9C3A-6B2D8E7F9A01}";
+
+struct Claims {
+    Claim first = Claim::Failed;
+    Claim meanwhile = Claim::Failed;
+    Claim copy = Claim::Failed;
+};
+
+// A first process's claim, another uninstaller's while it holds it, then a copy's; each on a thread of its own,
+// since a mutex belongs to the thread that took it.
+Claims ClaimInTurn()
+{
+    Claims claims;
+    std::thread([&] {
+        derovavuruv::SingleUninstall single(kTestKey);
+        claims.first = single.TakeAsFirstProcess();
+        std::thread([&] { claims.meanwhile = derovavuruv::SingleUninstall(kTestKey).TakeAsFirstProcess(); }).join();
+    }).join();
+    std::thread([&] { claims.copy = derovavuruv::SingleUninstall(kTestKey).TakeAsCopy(0); }).join();
+    return claims;
+}
+
+TEST(SingleUninstall, NamesSquattedByAnyoneButAdministratorsNeverMakeAnUninstallWaitAsBusy)
+{
+    const Claims fair = ClaimInTurn();
+    EXPECT_EQ(fair.first, Claim::Taken);
+    EXPECT_EQ(fair.meanwhile, Claim::Busy);
+    EXPECT_EQ(fair.copy, Claim::Taken);
+
+    // What any user could make first: the global names, owned by the user as a user's objects are (the test runs
+    // as an administrator, whose objects Administrators would own) and open to all, held as long as they like.
+    HANDLE token = nullptr;
+    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
+    BYTE userBuffer[256];
+    DWORD size = sizeof(userBuffer);
+    ASSERT_TRUE(GetTokenInformation(token, TokenUser, userBuffer, size, &size));
+    CloseHandle(token);
+    SECURITY_DESCRIPTOR usersOwn{};
+    InitializeSecurityDescriptor(&usersOwn, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorOwner(&usersOwn, reinterpret_cast<TOKEN_USER*>(userBuffer)->User.Sid, FALSE);
+    SetSecurityDescriptorDacl(&usersOwn, TRUE, nullptr, FALSE);
+    SECURITY_ATTRIBUTES squatter{sizeof(squatter), &usersOwn, FALSE};
+    const std::wstring key = kTestKey;
+    ScopedHandle squattedFirst(CreateMutexW(&squatter, TRUE, (L"Global\\" + key + L"-uninstaller").c_str()));
+    ScopedHandle squattedCopies(CreateMutexW(&squatter, TRUE, (L"Global\\" + key + L"-removal").c_str()));
+    ASSERT_TRUE(squattedFirst.IsValid() && squattedCopies.IsValid());
+    const Claims squatted = ClaimInTurn();
+    HANDLE boundary = CreateBoundaryDescriptorW(kTestKey, 0);
+    if (boundary) {
+        DeleteBoundaryDescriptor(boundary);
+        // The private namespace is out of their reach.
+        EXPECT_EQ(squatted.first, Claim::Taken);
+        EXPECT_EQ(squatted.copy, Claim::Taken);
+    } else {
+        // No private namespaces here (Wine): the names are global, and a foreign holder of them is a failure to
+        // report, never "another uninstall is running".
+        EXPECT_EQ(squatted.first, Claim::Failed);
+        EXPECT_EQ(squatted.copy, Claim::Failed);
+    }
+}
+
 }  // namespace
+

@@ -14,3 +14,9 @@ ln -s ../victims/file.txt "$seeds/file-link/$key"
 ln -s ../../victims/copy.txt "$seeds/copy-link/$key/~un.bin"
 # A temporary folder redirected elsewhere, which is legitimate.
 ln -s real-temp "$seeds/redirected-temp"
+# A drive that Wine reports as a network drive (R:), for a %TEMP% that relocation must not use. The prefix's
+# wineserver has not started yet, so the drive's type is read from the registry file when it does.
+mkdir -p "$seeds/network-drive/temp"
+printf kept > "$seeds/network-drive/temp/keep.txt"
+ln -s ../drive_c/relocation-seeds/network-drive "$WINEPREFIX/dosdevices/r:"
+printf '\n[Software\\\\Wine\\\\Drives]\n"r:"="network"\n' >> "$WINEPREFIX/system.reg"

@@ -123,6 +123,7 @@ protected:
         UninstallServices services;
         services.showMessage = RecordMessage;
         services.post = post;
+        services.startedFrom = m_startedFrom;
         std::thread worker([&] {
             m_outcome = derovavuruv::RunUninstallOn(m_window, kProductKey, services);
             result = derovavuruv::RanToEnd(m_outcome) ? 1 : 0;
@@ -173,6 +174,8 @@ protected:
     }
 
     HWND m_window = nullptr;
+    // Where the started uninstaller lies, as the copy of a relocated start is told; empty as for a direct start.
+    std::wstring m_startedFrom;
     derovavuruv::UninstallOutcome m_outcome = derovavuruv::UninstallOutcome::Failed;
 };
 
@@ -254,6 +257,115 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(g_shown.size(), 1u);
     EXPECT_EQ(g_shown[0], expected.str());
+}
+
+// The value of the profile list that names a profile, set where this system leaves it out; the profile's path.
+std::wstring ProfileListValue(const wchar_t* name, const std::wstring& fallback)
+{
+    const std::wstring list = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+    HKEY key = CreateKey(HKEY_LOCAL_MACHINE, list, KEY_WOW64_64KEY);
+    wchar_t value[MAX_PATH] = {};
+    DWORD size = sizeof(value);
+    if (key && RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS) {
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(fallback.c_str()),
+                       static_cast<DWORD>((fallback.size() + 1) * sizeof(wchar_t)));
+        wcscpy(value, fallback.c_str());
+    }
+    if (key)
+        RegCloseKey(key);
+    wchar_t expanded[MAX_PATH] = {};
+    ExpandEnvironmentStringsW(value, expanded, MAX_PATH);
+    return expanded;
+}
+
+TEST_F(UninstallRun, FoldersOfTheSystemAndOfEveryProfileCountAsNoRecordAndStayWhole)
+{
+    PWSTR programFiles = nullptr;
+    ASSERT_EQ(SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &programFiles), S_OK);
+    const std::wstring programs = programFiles;
+    CoTaskMemFree(programFiles);
+    const std::wstring defaultProfile = ProfileListValue(L"Default", L"C:\\users\\Default");
+    const std::wstring publicProfile = ProfileListValue(L"Public", L"C:\\users\\Public");
+    const std::wstring folders[] = {
+        defaultProfile,
+        defaultProfile + L"\\AppData\\Local\\Brisklane",
+        publicProfile + L"\\Games\\Brisklane",
+        L"C:\\ProgramData\\Microsoft\\Crypto",
+        L"C:\\ProgramData\\Microsoft",
+        L"C:\\$Recycle.Bin",
+        L"C:\\$Recycle.Bin\\S-1-5-21-1000\\Brisklane",
+        L"C:\\System Volume Information",
+        L"C:\\Recovery\\WindowsRE",
+        programs + L"\\Common Files\\Brisklane",
+        programs + L"\\WindowsApps\\Brisklane_1.0_x64",
+    };
+    for (const std::wstring& folder : folders) {
+        SCOPED_TRACE(testing::PrintToString(folder));
+        g_shown.clear();
+        for (size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+            MakeFolder(folder.substr(0, at));
+        ASSERT_TRUE(MakeFolder(folder));
+        ASSERT_TRUE(MakeFile(folder + L"\\keep.dat", FILE_ATTRIBUTE_HIDDEN));
+        const DWORD attributes = GetFileAttributesW(Long(folder + L"\\keep.dat").c_str());
+        SeedRecord(folder);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::NoRecord);
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+        EXPECT_EQ(GetFileAttributesW(Long(folder + L"\\keep.dat").c_str()), attributes);
+        HANDLE file = CreateFileW(Long(folder + L"\\keep.dat").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        char byte = 0;
+        DWORD read = 0;
+        EXPECT_TRUE(ReadFile(file, &byte, 1, &read, nullptr) && read == 1 && byte == 'x');
+        CloseHandle(file);
+    }
+}
+
+TEST_F(UninstallRun, TheFolderMustBeOrHoldTheOneTheUninstallerWasStartedFrom)
+{
+    struct Case {
+        const char* what;
+        std::wstring startedFrom;
+        std::wstring recorded;
+        derovavuruv::UninstallOutcome outcome;
+    };
+    const Case cases[] = {
+        {"another product's folder", L"\\\\?\\" + kInstall, kOutside, derovavuruv::UninstallOutcome::NoRecord},
+        {"a folder below it", L"\\\\?\\" + kInstall, kInstall + L"\\Game", derovavuruv::UninstallOutcome::NoRecord},
+        {"the folder that holds it", L"\\\\?\\" + kInstall + L"\\Game", kInstall, derovavuruv::UninstallOutcome::Removed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_shown.clear();
+        SeedFiles();
+        SeedRecord(c.recorded);
+        m_startedFrom = c.startedFrom;
+        Run();
+        EXPECT_EQ(m_outcome, c.outcome);
+        EXPECT_TRUE(Exists(kOutside + L"\\keep.txt"));
+        if (c.outcome == derovavuruv::UninstallOutcome::Removed) {
+            ExpectRemovedWithShortcuts(kInstall);
+        } else {
+            EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+            EXPECT_TRUE(Exists(kInstall + L"\\Game\\Game.exe"));
+            EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+        }
+    }
+}
+
+TEST_F(UninstallRun, AShareCountsAsNoRecordUnlessTheUninstallerWasStartedFromInsideIt)
+{
+    // Names the loopback check does not know, which reach this computer's disks all the same on Windows.
+    SeedFiles();
+    for (const wchar_t* share : {L"\\\\localhost.\\C$\\Games\\Brisklane", L"\\\\fileserver\\games\\Brisklane"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(share)));
+        g_shown.clear();
+        SeedRecord(share);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::NoRecord);
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+        EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+    }
 }
 
 TEST_F(UninstallRun, AnInstallUnderProgramFilesX86GoesWholeWithTheShortcuts)

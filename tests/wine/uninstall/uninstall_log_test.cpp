@@ -1,0 +1,111 @@
+// The log is written where it was asked, as a plain file, or not at all. Links cannot be made from a Windows
+// program under Wine; seed.sh makes them from outside, below C:\log-seeds, before this executable starts.
+#include "engine/engine_test_support.h"
+#include "worker/uninstall_log.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine_test;
+
+const std::wstring kSeeds = L"C:\\log-seeds";
+
+std::string ReadBytes(const std::wstring& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Victim {
+    std::wstring path;
+    std::string bytes;
+    DWORD attributes;
+};
+
+Victim Snapshot(const std::wstring& path)
+{
+    return Victim{path, ReadBytes(path), GetFileAttributesW(path.c_str())};
+}
+
+void ExpectUnchanged(const Victim& victim)
+{
+    SCOPED_TRACE(testing::PrintToString(victim.path));
+    EXPECT_EQ(ReadBytes(victim.path), victim.bytes);
+    EXPECT_EQ(GetFileAttributesW(victim.path.c_str()), victim.attributes);
+}
+
+TEST(UninstallLog, APlainFileIsCreatedOrAppendedTo)
+{
+    ScratchFolder folder(L"log-plain");
+    const std::wstring fresh = folder / L"fresh.log";
+    const std::wstring old = folder / L"old.log";
+    { std::ofstream(old.c_str(), std::ios::binary) << "earlier\r\n"; }
+    for (const std::wstring& path : {fresh, old, fresh}) {
+        derovavuruv::UninstallLog log(path, L"\\\\?\\C:\\Games\\Brisklane");
+        ASSERT_TRUE(log.IsOpen()) << testing::PrintToString(log.Refusal());
+        EXPECT_TRUE(log.Refusal().empty());
+        log.Line(L"a line");
+    }
+    const std::string appended = ReadBytes(old);
+    EXPECT_EQ(appended.rfind("earlier\r\n", 0), 0u);
+    EXPECT_EQ(appended.find("a line\r\n"), appended.size() - 8);
+    const std::string twice = ReadBytes(fresh);
+    EXPECT_NE(twice.find("a line\r\n"), twice.rfind("a line\r\n")) << "both processes' lines go to one file";
+}
+
+TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWritten)
+{
+    if (GetFileAttributesW((kSeeds + L"\\logs\\link.log").c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the links are made from outside by seed.sh, which ctest runs through winebench";
+    ScratchFolder scratch(L"log-refused");
+    // A second name of a read-only file elsewhere.
+    const std::wstring hardVictim = scratch / L"system.dat";
+    { std::ofstream(hardVictim.c_str(), std::ios::binary) << "system data\r\n"; }
+    SetFileAttributesW(hardVictim.c_str(), FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(CreateHardLinkW((kSeeds + L"\\logs\\hard.log").c_str(), hardVictim.c_str(), nullptr));
+    const std::wstring install = scratch / L"Brisklane";
+    ASSERT_TRUE(MakeFolder(install));
+    ASSERT_TRUE(MakeFolder(install + L"\\logs"));
+    ASSERT_TRUE(MakeFolder(kSeeds + L"\\logs\\folder.log"));
+
+    const std::vector<Victim> victims = {Snapshot(kSeeds + L"\\victim.ini"), Snapshot(kSeeds + L"\\victim-folder\\keep.txt"),
+                                         Snapshot(hardVictim)};
+    struct Case {
+        const char* what;
+        std::wstring path;
+    };
+    const Case cases[] = {
+        {"a link with the log's name", kSeeds + L"\\logs\\link.log"},
+        {"a folder on the way that is a link", kSeeds + L"\\folder-link\\new.log"},
+        {"a second name of another file", kSeeds + L"\\logs\\hard.log"},
+        {"a folder with the log's name", kSeeds + L"\\logs\\folder.log"},
+        {"inside the install folder", install + L"\\uninstall.log"},
+        {"below the install folder", install + L"\\logs\\uninstall.log"},
+        {"a folder that is not there", kSeeds + L"\\nowhere\\uninstall.log"},
+        {"no name", kSeeds + L"\\logs\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        derovavuruv::UninstallLog log(c.path, L"\\\\?\\" + install);
+        EXPECT_FALSE(log.IsOpen());
+        EXPECT_FALSE(log.Refusal().empty());
+        log.Line(L"must not be written anywhere");
+    }
+    for (const Victim& victim : victims)
+        ExpectUnchanged(victim);
+    EXPECT_EQ(EnumerationOrder(kSeeds + L"\\victim-folder"), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(EnumerationOrder(install), std::vector<std::wstring>{L"logs"}) << "nothing may be made in the install folder";
+    EXPECT_TRUE(EnumerationOrder(install + L"\\logs").empty());
+    EXPECT_TRUE(EnumerationOrder(kSeeds + L"\\logs\\folder.log").empty());
+    // Where the refusal goes; under Wine the event log takes the event without keeping it.
+    EXPECT_TRUE(derovavuruv::ReportRefusedLog(cases[0].path, L"a link stands at its name"));
+}
+
+}  // namespace
