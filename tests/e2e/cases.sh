@@ -183,7 +183,7 @@ check_silent_private_folder_squatted() {
 }
 
 # A record that names another folder than the one the uninstaller was started from counts as none.
-seed_silent_record_elsewhere() { "$WINE" reg add "$key" /v InstallLocation /d 'C:\Games\Keep' /f "${view[@]}" >/dev/null 2>&1; }
+seed_silent_record_elsewhere() { "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games\Keep' /f "${view[@]}" >/dev/null 2>&1; }
 caller_silent_record_elsewhere() { caller_args 1 /S; }
 drive_silent_record_elsewhere() { no_window_until_done; }
 check_silent_record_elsewhere() { expect_exit 1605; nothing_removed_checks; }
