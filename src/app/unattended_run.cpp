@@ -1,9 +1,12 @@
 #include "app/unattended_run.h"
 
+#include "app/portable/relocation_paths.h"
+#include "app/private_folder.h"
 #include "app/relocation.h"
 #include "app/restart_cleanup.h"
 #include "app/run_main_dialog.h"
 #include "app/single_uninstall.h"
+#include "engine/parking_folder.h"
 #include "engine/real_path.h"
 #include "framework/win_app.h"
 #include "worker/portable/uninstall_outcome.h"
@@ -15,6 +18,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace derovavuruv {
@@ -25,6 +29,19 @@ int Ending(const UninstallLog& log, UninstallOutcome outcome)
     const int code = ExitCodeOf(outcome);
     log.Line(L"exit code " + std::to_wstring(code));
     return code;
+}
+
+// The private folder this copy runs from, when it is the one relocation made and secured: where entries in use
+// wait for the restart.
+std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder(const wchar_t* productKey)
+{
+    const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
+    if (!location)
+        return nullptr;
+    const ScopedHandle image = OpenProcessImage(::GetCurrentProcess());
+    if (!image.IsValid() || !IsAt(image.Get(), CopyPath(location->realFolder)))
+        return nullptr;
+    return ParkingFolder::Open(location->realFolder);
 }
 
 // The first process's working directory must not be the install folder it waits to see removed.
@@ -90,6 +107,7 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
     session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
+    session->parking = OpenOwnPrivateFolder(productKey);
     auto end = [&](UninstallOutcome outcome) {
         if (session->caller)
             session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));

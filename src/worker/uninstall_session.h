@@ -3,6 +3,7 @@
 // (shared) by each worker until it ends, so that a worker never outlives what it writes to.
 #pragma once
 
+#include "engine/parking_folder.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_log.h"
 #include "worker/waiting_caller.h"
@@ -17,6 +18,9 @@ public:
     UninstallLog log;
     // Null when nobody waits for the outcome.
     std::unique_ptr<WaitingCaller> caller;
+    // The private folder this copy runs from, where entries in use wait for the restart; null when there is
+    // none, and then such entries are scheduled where they are only if that is safe.
+    std::unique_ptr<ParkingFolder> parking;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
     void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }

@@ -27,7 +27,8 @@ public:
     // For this process; null when the channel cannot be made or was there already.
     static std::unique_ptr<OutcomeChannel> Create();
 
-    // Waits until the copy tells the outcome or ends without telling; the exit code to end with.
+    // Waits until the copy tells the outcome or ends without telling; the exit code to end with: the one told,
+    // or 1603 for a copy that ended without telling, whatever its own exit code.
     DWORD WaitForOutcome(HANDLE copyProcess) const;
 
     ~OutcomeChannel();

@@ -103,7 +103,7 @@ bool SetKeyAccess(const std::wstring& path, const wchar_t* sddl)
     return set;
 }
 
-TEST_F(RegKeyTreeTest, ChildRefusingFullAccessStopsTheWalk)
+TEST_F(RegKeyTreeTest, AChildRefusingDeletionLeavesTheWholeTreeAsItWas)
 {
     const std::wstring key = kScratchKey + L"\\Guarded";
     for (const wchar_t* child : {L"\\A", L"\\B", L"\\C"}) {
@@ -113,16 +113,16 @@ TEST_F(RegKeyTreeTest, ChildRefusingFullAccessStopsTheWalk)
     }
     ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(A;;KR;;;WD)"));
     HKEY probe = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &probe) ==
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0, DELETE | KEY_WOW64_32KEY, &probe) ==
         ERROR_SUCCESS) {
         RegCloseKey(probe);
         SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)");
-        GTEST_SKIP() << "Wine grants full access to a key whose access list allows only reading";
+        GTEST_SKIP() << "Wine grants deletion of a key whose access list allows only reading";
     }
 
     EXPECT_FALSE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()));
-    // The enumeration gives A before B: A is gone, B, the key and C after B remain.
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\A", KEY_WOW64_32KEY));
+    // Nothing goes, not even A, which the enumeration gives before B.
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\A", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\B", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\C", KEY_WOW64_32KEY));
 

@@ -1,0 +1,16 @@
+// Whether a path may be handed to the system for deletion at the next start. Then the system deletes by path,
+// with full rights, following whatever the path leads to by that time: a path that someone below the
+// administrators could change (rename a folder on it away, put a link in its place) could be made to lead to
+// any file of the computer. The access lists are read from the volume's root down to the entry itself.
+#pragma once
+
+#include <string>
+
+namespace derovavuruv {
+
+// True when verbatimPath ("\\?\C:\...") is on a local drive, no name on it is a link, and neither the entry nor
+// any folder above it lets anyone but Administrators, SYSTEM and TrustedInstaller change it. False when
+// anything cannot be read.
+bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath);
+
+}  // namespace derovavuruv
