@@ -22,6 +22,7 @@ struct ListedFolder {
     bool canDelete = true;        // false: another program holds it, so it was opened for listing only
     bool holdsScheduled = false;  // something inside is deleted at the next restart
     bool holdsLeftovers = false;  // something inside stays for good
+    bool holdsKept = false;       // the file kept for last is inside
 };
 
 struct ListedFile {
@@ -86,6 +87,12 @@ void MarkScheduled(Listing& listing, size_t folder)
 {
     for (; folder != kNoParent && !listing.folders[folder].holdsScheduled; folder = listing.folders[folder].parent)
         listing.folders[folder].holdsScheduled = true;
+}
+
+void MarkKept(Listing& listing, size_t folder)
+{
+    for (; folder != kNoParent; folder = listing.folders[folder].parent)
+        listing.folders[folder].holdsKept = true;
 }
 
 // Opens a folder found in the listing and holds it, if it really lies inside the install folder; false (with
@@ -277,23 +284,59 @@ void RemoveFile(Listing& listing, size_t folder, const std::wstring& path, const
     }
 }
 
-void RemoveFiles(Listing& listing, const HeldPlace& root, const FolderRemovalCallbacks& callbacks,
-                 ParkingFolder* parking, FolderRemovalReport& report)
+// Every listed file but the one kept for last; its index, or the count of files when there is none.
+size_t RemoveFiles(Listing& listing, const HeldPlace& root, const FolderRemovalCallbacks& callbacks,
+                   ParkingFolder* parking, const KeptForLast* last, FolderRemovalReport& report)
 {
     const size_t total = listing.files.size();
+    size_t kept = total;
     for (size_t index = 0; index < total; ++index) {
         const ListedFile& file = listing.files[index];
-        RemoveFile(listing, file.folder, listing.FilePath(file), root, parking, report);
+        const std::wstring path = listing.FilePath(file);
+        if (kept == total && last && SamePathText(path, last->realPath)) {
+            kept = index;
+            MarkKept(listing, file.folder);
+        } else {
+            RemoveFile(listing, file.folder, path, root, parking, report);
+        }
         if (callbacks.fileHandled)
             callbacks.fileHandled(index + 1, total);
     }
+    return kept;
 }
 
-// Deepest first.
-void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parking, FolderRemovalReport& report)
+// The file kept for last: deleted if the system allows it while its program runs, else moved to the parking
+// folder and kept open for its deletion there, else settled like any entry in use.
+void RemoveKept(Listing& listing, size_t index, const HeldPlace& root, ParkingFolder* parking, KeptForLast& last,
+                FolderRemovalReport& report)
+{
+    const ListedFile& file = listing.files[index];
+    const std::wstring path = listing.FilePath(file);
+    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
+    if (entry.IsValid() && LiesInside(entry.Get(), root)) {
+        const DWORD error = DeleteThroughHandle(entry.Get());
+        if (error == 0) {
+            ++report.filesRemoved;
+            return;
+        }
+        if (IsInUseError(error) && parking && parking->MoveIn(entry.Get(), last.movedTo) == 0) {
+            last.moved = std::move(entry);
+            return;
+        }
+    }
+    entry.Close();
+    last.movedTo.clear();
+    RemoveFile(listing, file.folder, path, root, parking, report);
+}
+
+// Deepest first. The folders that hold the file kept for last wait for a pass of their own, after it.
+void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parking, bool keptPass,
+                   FolderRemovalReport& report)
 {
     for (size_t index = listing.folders.size(); index-- > 0;) {
         ListedFolder& folder = listing.folders[index];
+        if (folder.holdsKept != keptPass)
+            continue;
         if (folder.link) {
             const DWORD error = DeleteCheckedEntry(folder.path, true, root);
             if (error == 0) {
@@ -340,7 +383,7 @@ void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parki
 }  // namespace
 
 FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
-                                        ParkingFolder* parking)
+                                        ParkingFolder* parking, KeptForLast* last)
 {
     FolderRemovalReport report;
     switch (folder.GetState()) {
@@ -377,29 +420,15 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     report.filesListed = listing.files.size();
     if (callbacks.listed)
         callbacks.listed(report.filesListed);
-    RemoveFiles(listing, root, callbacks, parking, report);
+    const size_t kept = RemoveFiles(listing, root, callbacks, parking, last, report);
     if (callbacks.filesDone)
         callbacks.filesDone();
-    RemoveFolders(listing, root, parking, report);
-    return report;
-}
-
-DWORD MoveOutOfInstallFolder(const InstallFolder& folder, const std::wstring& realPath, ParkingFolder& parking,
-                             ScopedHandle& entry, std::wstring& movedTo)
-{
-    if (folder.GetState() != InstallFolder::State::Folder)
-        return ERROR_FILE_NOT_FOUND;
-    entry = OpenEntry(realPath, kEntryDeleteAccess, kShareAll, false);
-    if (!entry.IsValid())
-        return ::GetLastError();
-    if (!LiesInside(entry.Get(), folder.Place())) {
-        entry.Close();
-        return ERROR_FILE_NOT_FOUND;
+    RemoveFolders(listing, root, parking, false, report);
+    if (kept < listing.files.size()) {
+        RemoveKept(listing, kept, root, parking, *last, report);
+        RemoveFolders(listing, root, parking, true, report);
     }
-    const DWORD error = parking.MoveIn(entry.Get(), movedTo);
-    if (error != 0)
-        entry.Close();
-    return error;
+    return report;
 }
 
 DWORD DeleteEntryOfInstallFolder(const InstallFolder& folder, const std::wstring& name)

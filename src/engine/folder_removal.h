@@ -9,7 +9,7 @@
 //
 // Order, as the dialog shows it: the listing first (nothing is deleted before it ends); then every file in
 // the order found, a folder's content before its parent's next entry; then the folders, deepest first, the
-// install folder last.
+// install folder last; a file kept for last (see KeptForLast) and its folders after everything else.
 //
 // Entries in use (another program holds them without delete sharing, locks them, or runs them) wait for the
 // restart, and never at a path that anyone below the administrators could change: an entry that can be opened
@@ -66,18 +66,21 @@ struct FolderRemovalCallbacks {
 
 class ParkingFolder;
 
+// The executable of a caller that waits for the outcome: it runs until it is told, and it is what a run that
+// is ended before its end is started from again. It and its folders are left for last; then it is deleted if
+// the system allows, or else moved into the parking folder through its handle (its folders go after it), to
+// be deleted from there once the caller has ended. Where it can be neither, it is settled like any entry in use.
+struct KeptForLast {
+    std::wstring realPath;  // in: its real path in verbatim form
+    ScopedHandle moved;     // out: open for deletion, when it was moved
+    std::wstring movedTo;   // out: where it was moved
+};
+
 // Removes a Folder or a Link as described above; a Gone folder gives an empty listing and no removal. A
 // Refused or Unreachable one removes nothing and calls nothing (Unreachable reports its error). The folder's
 // handle is closed afterwards. parking may be null: then entries in use are scheduled where they are, or left.
 FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
-                                        ParkingFolder* parking = nullptr);
-
-// Moves one file inside the held install folder into the parking folder (the executable of a caller that
-// waits for the outcome, which runs until it is told). The file comes back open for deletion in entry, to be
-// deleted once the caller has ended. 0, ERROR_FILE_NOT_FOUND when the file does not lie inside the folder, or
-// the error of the move.
-DWORD MoveOutOfInstallFolder(const InstallFolder& folder, const std::wstring& realPath, ParkingFolder& parking,
-                             ScopedHandle& entry, std::wstring& movedTo);
+                                        ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
 
 // Deletes the file called name directly inside a held Folder (the shortcut the launcher put there), through a
 // checked handle. 0 when it is gone or was never there, else the Win32 error; nothing for other states.

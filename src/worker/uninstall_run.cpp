@@ -112,21 +112,13 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
             return StopWith(UninstallOutcome::Busy, IDS_PROGRAM_RUNNING, dialogWindow, services);
     }
 
-    // A caller that waits runs from its executable until it is told the outcome. Moved out of the install folder
-    // first, it no longer stands in the way, and the outcome it is told is the final one.
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
     ParkingFolder* parking = services.session ? services.session->parking.get() : nullptr;
-    ScopedHandle movedCaller;
-    std::wstring callerMovedTo;
-    if (caller && parking && !caller->ExecutablePath().empty()) {
-        const DWORD error
-            = MoveOutOfInstallFolder(installFolder, caller->ExecutablePath(), *parking, movedCaller, callerMovedTo);
-        if (error == 0)
-            log.Line(L"the waiting first process's executable moved to " + callerMovedTo);
-        else if (error != ERROR_FILE_NOT_FOUND)
-            log.Failure(L"the waiting first process's executable could not be moved; it is told at the end",
-                        caller->ExecutablePath(), error);
-    }
+    // A caller that waits runs from its executable until it is told the outcome: that file is left for last and
+    // then moved out of the install folder, so that the outcome it is told is the final one.
+    KeptForLast callerExecutable;
+    if (caller)
+        callerExecutable.realPath = caller->ExecutablePath();
 
     // List, then remove the folder's contents. Progress is the only thing told meanwhile.
     FolderRemovalCallbacks progress;
@@ -145,7 +137,10 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
         }
     };
     progress.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
-    const FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking);
+    const FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking,
+                                                           callerExecutable.realPath.empty() ? nullptr : &callerExecutable);
+    if (callerExecutable.moved.IsValid())
+        log.Line(L"the waiting first process's executable moved to " + callerExecutable.movedTo);
     log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
              + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, " + std::to_wstring(report.linksRemoved)
              + L" links");
@@ -178,11 +173,11 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
     if (caller) {
         log.Line(L"telling the waiting first process its exit code " + std::to_wstring(ExitCodeOf(outcome)));
         caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
-        if (movedCaller.IsValid()) {
+        if (callerExecutable.moved.IsValid()) {
             // Outside the install now; once the caller has ended it goes, or at the restart with this copy.
             const bool ended = caller->WaitForEnd(30000);
-            if (!ended || DeleteThroughHandle(movedCaller.Get()) != 0)
-                parking->DeleteAtRestart(callerMovedTo);
+            if (!ended || DeleteThroughHandle(callerExecutable.moved.Get()) != 0)
+                parking->DeleteAtRestart(callerExecutable.movedTo);
         }
     }
     return outcome;

@@ -506,25 +506,22 @@ TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItH
     ASSERT_TRUE(parking);
 
     InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
-    ScopedHandle moved;
-    std::wstring movedTo;
-    ASSERT_EQ(derovavuruv::MoveOutOfInstallFolder(folder, Long(caller), *parking, moved, movedTo), 0u);
-    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {}, parking.get());
+    derovavuruv::KeptForLast last;
+    last.realPath = Long(caller);
+    bool othersGoneFirst = false;
+    FolderRemovalCallbacks callbacks;
+    callbacks.filesDone = [&] { othersGoneFirst = Exists(caller) && !Exists(install + L"\\Game\\game.exe"); };
+    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, callbacks, parking.get(), &last);
     // The install is gone while the caller still runs: its outcome is known before it is told.
+    EXPECT_TRUE(othersGoneFirst);
     EXPECT_FALSE(Exists(install));
     EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
-    EXPECT_TRUE(ExistsAt(movedTo));
+    ASSERT_TRUE(last.moved.IsValid());
+    EXPECT_TRUE(ExistsAt(last.movedTo));
     running.End();
-    EXPECT_EQ(derovavuruv::DeleteThroughHandle(moved.Get()), 0u);
-    moved.Close();
-    EXPECT_FALSE(ExistsAt(movedTo));
-
-    // A file outside the install folder is not the folder's to move.
-    ASSERT_TRUE(MakeFile(dir / L"outside.exe"));
-    InstallFolder other = InstallFolder::Open(dir / L"Parking", derovavuruv::GatherProtectedFolders());
-    EXPECT_EQ(derovavuruv::MoveOutOfInstallFolder(other, Long(dir / L"outside.exe"), *parking, moved, movedTo),
-              static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_TRUE(Exists(dir / L"outside.exe"));
+    EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
+    last.moved.Close();
+    EXPECT_FALSE(ExistsAt(last.movedTo));
 }
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id)
