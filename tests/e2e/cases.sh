@@ -242,3 +242,40 @@ check_interactive_default() {
   [ -n "$after" ] && [ "$after" -lt 5000 ] || fail "the first process did not end at once ($after ms)"
   full_removal_checks
 }
+
+# After the run, a user puts links to a victim folder where entries in use were: a running helper (moved to the
+# private folder and deleted from there at the restart) and a held file (left, nothing scheduled). At the
+# prefix's next start (Wine carries out the restart deletions then) the victim stays whole.
+seed_restart_swap() {
+  mkdir -p "$install/Game/bin" "$c/victim"
+  cp "$E2E_PROGRAMS/sleeper.exe" "$install/Game/bin/helper.exe"
+  for name in helper.exe file1.bin target.dll; do printf 'victim %s\n' "$name" > "$c/victim/$name"; done
+  (cd "$c/victim" && md5sum * > "$c/victim.sums")
+  "$WINE" 'C:\Games\Brisklane\Game\bin\helper.exe' E2eHelperUp 'C:\helper-up' >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/helper-up" ] && break; sleep 0.1; done
+  [ -e "$c/helper-up" ] || fail "the helper did not start"
+  seed_held_file
+}
+caller_restart_swap() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_restart_swap() {
+  no_window_until_done
+  "$WINE" taskkill /F /IM helper.exe >/dev/null 2>&1
+  "$WINE" taskkill /F /IM holder.exe >/dev/null 2>&1
+}
+check_restart_swap() {
+  expect_exit 1603
+  local log; log=$(tr -d '\r' < "$c/uninstall.log")
+  grep 'helper\.exe' <<< "$log" | grep -q 'moved to .*deleted from there at the next restart' \
+    || fail "the running helper was not moved to the private folder"
+  grep 'file1\.bin' <<< "$log" | grep -q 'in use outside a safe place' || fail "the held file is not named as left"
+  caller_result | grep -qi 'pending .*Games' && fail "a path below the install folder's parent is left to the restart"
+  caller_result | grep -qi "pending .*Temp.$product_key.~in-use-" || fail "the moved helper is not deleted at the restart"
+  rm -rf "$install/Game/bin" "$install/Game/data/maps"
+  ln -s "$c/victim" "$install/Game/bin"
+  ln -s "$c/victim" "$install/Game/data/maps"
+  "$WINE" wineboot -r >/dev/null 2>&1
+  "$(dirname "$WINE")/wineserver" -w
+  (cd "$c/victim" && md5sum -c --quiet "$c/victim.sums") || fail "the victim folder changed at the restart"
+  [ "$(ls "$c/victim" | wc -l)" = 3 ] || fail "the victim folder's entries changed at the restart"
+  ls "$c/users/$user/Temp/$product_key"/~in-use-* >/dev/null 2>&1 && fail "the moved helper was not deleted at the restart"
+}
