@@ -249,7 +249,9 @@ void SettleInUse(Listing& listing, size_t parentFolder, const std::wstring& path
             report.failures.push_back({path, ::GetLastError(), movedTo});
         return;
     }
-    if (OnlyAdministratorsCanChange(path)) {
+    // The install folder's parent holds the topmost entry that may be scheduled (the install folder itself).
+    const std::wstring& installFolder = listing.folders[0].path;
+    if (OnlyAdministratorsCanChange(path, installFolder.substr(0, installFolder.rfind(L'\\')))) {
         if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
             report.scheduledForRestart.push_back({path, inUse, {}});
             MarkScheduled(listing, parentFolder);

@@ -66,6 +66,10 @@ DWORD DeleteThroughHandle(HANDLE handle)
         if (::SetFileInformationByHandle(handle, kFileDispositionInfoEx, &extended, sizeof(extended)))
             return 0;
         const DWORD error = ::GetLastError();
+        // Opened for deletion, read-only ignored, and still refused: the system will not delete the file while
+        // it is mapped as a running program's image.
+        if (error == ERROR_ACCESS_DENIED)
+            return ERROR_USER_MAPPED_FILE;
         if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
             return error;
         // The file system may refuse POSIX semantics alone (FAT); the plain request still works there.

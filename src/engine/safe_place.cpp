@@ -83,21 +83,26 @@ bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t ri
 
 }  // namespace
 
-bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath)
+bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder)
 {
     // "\\?\C:\..." only: a share's access lists are the server's business, and its paths are not ours to trust.
     const std::wstring prefix = L"\\\\?\\";
-    if (verbatimPath.compare(0, prefix.size(), prefix) != 0 || verbatimPath.size() < 8 || verbatimPath[5] != L':'
-        || verbatimPath[6] != L'\\')
+    if (verbatimPath.compare(0, prefix.size(), prefix) != 0 || verbatimPath.size() <= 7 || verbatimPath[5] != L':'
+        || verbatimPath[6] != L'\\' || verbatimPath.back() == L'\\')
         return false;
-    if (verbatimPath.size() <= 7 || verbatimPath.back() == L'\\')
-        return false;
+    auto rightsFor = [&](const std::wstring& folder) {
+        const bool close = folder.size() >= closeFolder.size() && SamePathText(folder.substr(0, closeFolder.size()), closeFolder);
+        return close ? FolderChangeRights() : AncestorChangeRights();
+    };
     // The root ("\\?\C:\"), each folder below it, then the entry itself.
-    if (!MayOnlyBeChangedByAdministrators(verbatimPath.substr(0, 7), FolderChangeRights()))
+    const std::wstring root = verbatimPath.substr(0, 7);
+    if (!MayOnlyBeChangedByAdministrators(root, rightsFor(root)))
         return false;
-    for (size_t at = verbatimPath.find(L'\\', 7); at != std::wstring::npos; at = verbatimPath.find(L'\\', at + 1))
-        if (!MayOnlyBeChangedByAdministrators(verbatimPath.substr(0, at), FolderChangeRights()))
+    for (size_t at = verbatimPath.find(L'\\', 7); at != std::wstring::npos; at = verbatimPath.find(L'\\', at + 1)) {
+        const std::wstring folder = verbatimPath.substr(0, at);
+        if (!MayOnlyBeChangedByAdministrators(folder, rightsFor(folder)))
             return false;
+    }
     return MayOnlyBeChangedByAdministrators(verbatimPath, EntryChangeRights());
 }
 

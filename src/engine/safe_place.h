@@ -9,8 +9,9 @@
 namespace derovavuruv {
 
 // True when verbatimPath ("\\?\C:\...") is on a local drive, no name on it is a link, and neither the entry nor
-// any folder above it lets anyone but Administrators, SYSTEM and TrustedInstaller change it. False when
-// anything cannot be read.
-bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath);
+// any folder above it lets anyone but Administrators, SYSTEM and TrustedInstaller change it. closeFolder (a
+// folder on the path) and the folders below it hold what is scheduled, so adding to them counts as a change
+// too; above it only deleting or renaming does (change_rights_rule.h). False when anything cannot be read.
+bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder);
 
 }  // namespace derovavuruv

@@ -36,6 +36,7 @@ TEST(ChangeRightsRule, OnlyAnObjectNoOneButAdministratorsCanChangeIsSafe)
         const char* what;
         ObjectSecurity security;
         bool safeAsFolder;
+        bool safeAsAncestor;
         bool safeAsEntry;
     };
     ObjectSecurity userOwned = ProgramFilesLike();
@@ -55,20 +56,24 @@ TEST(ChangeRightsRule, OnlyAnObjectNoOneButAdministratorsCanChangeIsSafe)
     deniedAfterAllowed.entries.insert(deniedAfterAllowed.entries.begin(), {false, false, Trustee::Other, kDelete});
     ObjectSecurity emptyList = ProgramFilesLike();
     emptyList.entries.clear();
+    ObjectSecurity usersDeleteChildren = ProgramFilesLike();
+    usersDeleteChildren.entries.push_back({true, false, Trustee::Other, 0x0040});
     const Case cases[] = {
-        {"like Program Files", ProgramFilesLike(), true, true},
-        {"owned by a user, who may rewrite the list", userOwned, false, false},
-        {"no access list: everyone may do anything", noList, false, false},
-        {"users may add files: in a folder, a link among them", usersAdd, false, true},
-        {"users may delete it", usersDelete, false, false},
-        {"users may rewrite the access list", usersRewriteList, false, false},
-        {"users have generic write", usersGenericWrite, false, true},
-        {"a deny before the grant is not relied on", deniedAfterAllowed, false, false},
-        {"an empty list: nobody at all may change it", emptyList, true, true},
+        {"like Program Files", ProgramFilesLike(), true, true, true},
+        {"owned by a user, who may rewrite the list", userOwned, false, false, false},
+        {"no access list: everyone may do anything", noList, false, false, false},
+        {"users may add files (a drive's root lets them add folders)", usersAdd, false, true, true},
+        {"users may delete or rename what it holds", usersDeleteChildren, false, false, true},
+        {"users may delete it", usersDelete, false, false, false},
+        {"users may rewrite the access list", usersRewriteList, false, false, false},
+        {"users have generic write", usersGenericWrite, false, true, true},
+        {"a deny before the grant is not relied on", deniedAfterAllowed, false, false, false},
+        {"an empty list: nobody at all may change it", emptyList, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(OnlyAdministratorsMayChange(c.security, derovavuruv::FolderChangeRights()), c.safeAsFolder);
+        EXPECT_EQ(OnlyAdministratorsMayChange(c.security, derovavuruv::AncestorChangeRights()), c.safeAsAncestor);
         EXPECT_EQ(OnlyAdministratorsMayChange(c.security, derovavuruv::EntryChangeRights()), c.safeAsEntry);
     }
 }

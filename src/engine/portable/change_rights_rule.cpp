@@ -26,9 +26,14 @@ std::uint32_t EntryChangeRights()
     return kDelete | kWriteAccessList | kWriteOwner | kMaximumAllowed | kGenericAll;
 }
 
+std::uint32_t AncestorChangeRights()
+{
+    return EntryChangeRights() | kDeleteChild;
+}
+
 std::uint32_t FolderChangeRights()
 {
-    return EntryChangeRights() | kAddFile | kAddSubfolder | kDeleteChild | kGenericWrite;
+    return AncestorChangeRights() | kAddFile | kAddSubfolder | kGenericWrite;
 }
 
 bool OnlyAdministratorsMayChange(const ObjectSecurity& security, std::uint32_t rights)

@@ -30,10 +30,14 @@ struct ObjectSecurity {
     std::vector<AccessEntry> entries;
 };
 
-// The access rights by which someone could put something else at a path: in a folder, to add, delete or rename
-// what it holds (a link among them); on any object, to delete or rename it, or to change who may.
-std::uint32_t FolderChangeRights();
+// The access rights by which someone could put something else at a path. On any object: to delete or rename
+// it, or to change who may (EntryChangeRights). In a folder above everything scheduled: that, and to delete or
+// rename what it holds (AncestorChangeRights); adding something new there changes no existing path. In a
+// folder that holds something scheduled: also to add to it, since what is scheduled may vanish by itself
+// and a link be made in its place (FolderChangeRights).
 std::uint32_t EntryChangeRights();
+std::uint32_t AncestorChangeRights();
+std::uint32_t FolderChangeRights();
 
 // True when only administrators (the three trustees above) may change the object in the given ways: the owner
 // is one of them (an owner may always rewrite the access list), there is an access list, and no entry that
