@@ -200,6 +200,23 @@ TEST(FolderRemoval, RemovesFilesInListingOrderThenTheFoldersAndReportsEachStep)
     EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
 }
 
+// Read-only files and folders go now, not at the restart: as the Unix side marks them (seed.sh) and as
+// Windows programs do, hidden and system ones too.
+TEST(FolderRemoval, ReadOnlyHiddenAndSystemEntriesGoAtOnce)
+{
+    const std::wstring install = L"C:\\unix-readonly\\Brisklane";
+    ASSERT_TRUE(Exists(install + L"\\locked\\inner.bin")) << "seed.sh made no read-only install";
+    ASSERT_TRUE(GetFileAttributesW((install + L"\\game.pak").c_str()) & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(MakeFolder(install + L"\\marked"));
+    ASSERT_TRUE(MakeFile(install + L"\\marked\\all.cfg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(SetFileAttributesW((install + L"\\marked").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+
+    const FolderRemovalReport report = Remove(install);
+    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+    EXPECT_EQ(report.filesRemoved, 4u);
+    EXPECT_FALSE(Exists(install));
+}
+
 TEST(FolderRemoval, ALinkAtTheInstallFolderIsNeverFollowed)
 {
     const std::wstring link = kLinks + L"\\apps1\\Brisklane";

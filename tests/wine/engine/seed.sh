@@ -25,3 +25,10 @@ mkdir -p "$links/apps3/Brisklane/data"
 printf 'launcher\n' > "$links/apps3/Brisklane/data/own.bin"
 ln -s "$links/victim3" "$links/apps3/Brisklane/folder-link"
 ln -s "$links/victim3/ro.txt" "$links/apps3/Brisklane/data/file-link.txt"
+# Read-only as the Unix side makes it (no write bits): files, a dot file (hidden under Wine), a folder.
+mkdir -p "$c/unix-readonly/Brisklane/locked"
+printf 'data\n' > "$c/unix-readonly/Brisklane/game.pak"
+printf 'config\n' > "$c/unix-readonly/Brisklane/.settings"
+printf 'inner\n' > "$c/unix-readonly/Brisklane/locked/inner.bin"
+chmod a-w "$c/unix-readonly/Brisklane/game.pak" "$c/unix-readonly/Brisklane/.settings" \
+  "$c/unix-readonly/Brisklane/locked/inner.bin" "$c/unix-readonly/Brisklane/locked"
