@@ -107,7 +107,7 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
     session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
-    session->parking = OpenOwnPrivateFolder(productKey);
+    session->openParking = [productKey] { return OpenOwnPrivateFolder(productKey); };
     auto end = [&](UninstallOutcome outcome) {
         if (session->caller)
             session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));

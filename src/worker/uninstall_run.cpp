@@ -113,7 +113,9 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
     }
 
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
-    ParkingFolder* parking = services.session ? services.session->parking.get() : nullptr;
+    const std::unique_ptr<ParkingFolder> parkingFolder
+        = services.session && services.session->openParking ? services.session->openParking() : nullptr;
+    ParkingFolder* parking = parkingFolder.get();
     // A caller that waits runs from its executable until it is told the outcome: that file is left for last and
     // then moved out of the install folder, so that the outcome it is told is the final one.
     KeptForLast callerExecutable;
