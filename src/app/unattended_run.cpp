@@ -31,17 +31,21 @@ int Ending(const UninstallLog& log, UninstallOutcome outcome)
     return code;
 }
 
-// The private folder this copy runs from, when it is the one relocation made and secured: where entries in use
-// wait for the restart.
+// The private folder this copy runs from, when it is one that relocation made and secured (in the real
+// temporary folder, holding this copy's image under its name): where entries in use wait for the restart.
 std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder(const wchar_t* productKey)
 {
     const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
     if (!location)
         return nullptr;
     const ScopedHandle image = OpenProcessImage(::GetCurrentProcess());
-    if (!image.IsValid() || !IsAt(image.Get(), CopyPath(location->realFolder)))
+    const std::wstring imagePath = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+    const std::wstring imageFolder = imagePath.substr(0, imagePath.rfind(L'\\'));
+    const std::wstring& realFolder = location->realFolder;
+    if (imagePath.empty() || !SamePathText(imagePath, CopyPath(imageFolder))
+        || !SamePathText(imageFolder.substr(0, imageFolder.rfind(L'\\')), realFolder.substr(0, realFolder.rfind(L'\\'))))
         return nullptr;
-    return ParkingFolder::Open(location->realFolder);
+    return ParkingFolder::Open(imageFolder);
 }
 
 // The first process's working directory must not be the install folder it waits to see removed.
