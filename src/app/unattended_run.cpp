@@ -1,9 +1,12 @@
 #include "app/unattended_run.h"
 
+#include "app/portable/relocation_paths.h"
+#include "app/private_folder.h"
 #include "app/relocation.h"
 #include "app/restart_cleanup.h"
 #include "app/run_main_dialog.h"
 #include "app/single_uninstall.h"
+#include "engine/parking_folder.h"
 #include "engine/portable/install_location_rule.h"
 #include "engine/portable/product_key.h"
 #include "engine/real_path.h"
@@ -18,6 +21,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace derovavuruv {
@@ -65,6 +69,23 @@ UninstallLog OpenLog(const std::wstring& path)
     if (!log.Refusal().empty())
         ReportRefusedLog(path, log.Refusal());
     return log;
+}
+
+// The private folder this copy runs from, when it is one that relocation made and secured (in the real
+// temporary folder, holding this copy's image under its name): where entries in use wait for the restart.
+std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder(const wchar_t* productKey)
+{
+    const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
+    if (!location)
+        return nullptr;
+    const ScopedHandle image = OpenProcessImage(::GetCurrentProcess());
+    const std::wstring imagePath = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+    const std::wstring imageFolder = imagePath.substr(0, imagePath.rfind(L'\\'));
+    const std::wstring& realFolder = location->realFolder;
+    if (imagePath.empty() || !SamePathText(imagePath, CopyPath(imageFolder))
+        || !SamePathText(imageFolder.substr(0, imageFolder.rfind(L'\\')), realFolder.substr(0, realFolder.rfind(L'\\'))))
+        return nullptr;
+    return ParkingFolder::Open(imageFolder);
 }
 
 // The first process's working directory must not be the install folder it waits to see removed.
@@ -132,6 +153,7 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
     session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
+    session->openParking = [productKey] { return OpenOwnPrivateFolder(productKey); };
     auto end = [&](UninstallOutcome outcome) {
         if (session->caller)
             session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));

@@ -8,3 +8,4 @@
 #include "engine/reg_tree.h"
 #include "engine/shortcuts.h"
 #include "engine/folder_removal.h"
+#include "engine/parking_folder.h"

@@ -2,7 +2,9 @@
 
 #include "engine/handle_delete.h"
 #include "engine/held_access.h"
+#include "engine/parking_folder.h"
 #include "engine/real_path.h"
+#include "engine/safe_place.h"
 
 #include <cstdint>
 #include <utility>
@@ -20,7 +22,7 @@ struct ListedFolder {
     bool canDelete = true;        // false: another program holds it, so it was opened for listing only
     bool holdsScheduled = false;  // something inside is deleted at the next restart
     bool holdsLeftovers = false;  // something inside stays for good
-    bool holdsLastFile = false;   // the file removed last is inside
+    bool holdsKept = false;       // the file kept for last is inside
 };
 
 struct ListedFile {
@@ -72,7 +74,7 @@ DWORD ReadEntries(HANDLE folder, std::vector<DirectoryEntry>& entries)
 
 void AddFailure(FolderRemovalReport& report, const std::wstring& path, DWORD error)
 {
-    report.failures.push_back({path, error});
+    report.failures.push_back({path, error, {}});
 }
 
 void MarkLeftovers(Listing& listing, size_t folder)
@@ -81,16 +83,16 @@ void MarkLeftovers(Listing& listing, size_t folder)
         listing.folders[folder].holdsLeftovers = true;
 }
 
-void MarkLastFile(Listing& listing, size_t folder)
-{
-    for (; folder != kNoParent; folder = listing.folders[folder].parent)
-        listing.folders[folder].holdsLastFile = true;
-}
-
 void MarkScheduled(Listing& listing, size_t folder)
 {
     for (; folder != kNoParent && !listing.folders[folder].holdsScheduled; folder = listing.folders[folder].parent)
         listing.folders[folder].holdsScheduled = true;
+}
+
+void MarkKept(Listing& listing, size_t folder)
+{
+    for (; folder != kNoParent; folder = listing.folders[folder].parent)
+        listing.folders[folder].holdsKept = true;
 }
 
 // Opens a folder found in the listing and holds it, if it really lies inside the install folder; false (with
@@ -232,74 +234,110 @@ DWORD DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
     return IsGone(error) ? 0 : error;
 }
 
-// The entry is in use (inUse: the error that said so): it goes at the next restart. False when even that
-// cannot be arranged.
-bool ScheduleForRestart(const std::wstring& path, DWORD inUse, FolderRemovalReport& report)
+// An entry in use (inUse: the error that said so) waits for the restart where no one else can change its
+// path: moved into the parking folder through its handle (when it could be opened for deletion), else where it
+// is if only administrators can change that path; otherwise it stays. parentFolder is the listed folder that
+// holds it.
+void SettleInUse(Listing& listing, size_t parentFolder, const std::wstring& path, HANDLE entry, DWORD inUse,
+                 ParkingFolder* parking, FolderRemovalReport& report)
 {
-    if (!::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-        AddFailure(report, path, ::GetLastError());
-        return false;
+    std::wstring movedTo;
+    if (entry && parking && parking->MoveIn(entry, movedTo) == 0) {
+        if (parking->DeleteAtRestart(movedTo))
+            report.scheduledForRestart.push_back({path, inUse, movedTo});
+        else
+            report.failures.push_back({path, ::GetLastError(), movedTo});
+        return;
     }
-    report.scheduledForRestart.push_back({path, inUse});
-    return true;
+    // The install folder's parent holds the topmost entry that may be scheduled (the install folder itself).
+    const std::wstring& installFolder = listing.folders[0].path;
+    if (OnlyAdministratorsCanChange(path, installFolder.substr(0, installFolder.rfind(L'\\')))) {
+        if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+            report.scheduledForRestart.push_back({path, inUse, {}});
+            MarkScheduled(listing, parentFolder);
+            return;
+        }
+        AddFailure(report, path, ::GetLastError());
+    } else {
+        report.leftInUse.push_back({path, inUse, {}});
+    }
+    MarkLeftovers(listing, parentFolder);
 }
 
-// What happened to one file whose deletion was tried: counted, scheduled or reported.
-void Settle(Listing& listing, size_t folder, const std::wstring& path, DWORD error, FolderRemovalReport& report)
+// Opens one listed file itself, checks that it lies inside the install folder, deletes it through that handle
+// and settles what happened: counted, waiting for the restart, or reported.
+void RemoveFile(Listing& listing, size_t folder, const std::wstring& path, const HeldPlace& root,
+                ParkingFolder* parking, FolderRemovalReport& report)
 {
+    const ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
+    DWORD error = entry.IsValid() ? 0 : ::GetLastError();
+    if (error == 0)
+        error = LiesInside(entry.Get(), root) ? DeleteThroughHandle(entry.Get()) : kErrorLedElsewhere;
     if (error == 0) {
         ++report.filesRemoved;
     } else if (IsGone(error)) {
-        // Already gone: the install folder's shortcut, removed with the other shortcuts.
-    } else if (IsInUseError(error) && ScheduleForRestart(path, error, report)) {
-        MarkScheduled(listing, folder);
+        // Already gone: the install folder's shortcut, removed with the other shortcuts, or a run before.
+    } else if (IsInUseError(error)) {
+        SettleInUse(listing, folder, path, entry.IsValid() && error != kErrorLedElsewhere ? entry.Get() : nullptr,
+                    error, parking, report);
     } else {
-        if (!IsInUseError(error))
-            AddFailure(report, path, error);
+        AddFailure(report, path, error);
         MarkLeftovers(listing, folder);
     }
 }
 
-// Every listed file but the one left for last; its index, or the count of files when there is none.
+// Every listed file but the one kept for last; its index, or the count of files when there is none.
 size_t RemoveFiles(Listing& listing, const HeldPlace& root, const FolderRemovalCallbacks& callbacks,
-                   FolderRemovalReport& report)
+                   ParkingFolder* parking, const KeptForLast* last, FolderRemovalReport& report)
 {
     const size_t total = listing.files.size();
-    size_t last = total;
+    size_t kept = total;
     for (size_t index = 0; index < total; ++index) {
         const ListedFile& file = listing.files[index];
         const std::wstring path = listing.FilePath(file);
-        if (last == total && !callbacks.lastFile.empty() && SamePathText(path, callbacks.lastFile)) {
-            last = index;
-            MarkLastFile(listing, file.folder);
+        if (kept == total && last && SamePathText(path, last->realPath)) {
+            kept = index;
+            MarkKept(listing, file.folder);
         } else {
-            Settle(listing, file.folder, path, DeleteCheckedEntry(path, false, root), report);
+            RemoveFile(listing, file.folder, path, root, parking, report);
         }
         if (callbacks.fileHandled)
             callbacks.fileHandled(index + 1, total);
     }
-    return last;
+    return kept;
 }
 
-// The file left for last, once its caller has ended: retried for two seconds while it is still in use.
-void RemoveLastFile(Listing& listing, size_t index, const HeldPlace& root, FolderRemovalReport& report)
+// The file kept for last: deleted if the system allows it while its program runs, else moved to the parking
+// folder and kept open for its deletion there, else settled like any entry in use.
+void RemoveKept(Listing& listing, size_t index, const HeldPlace& root, ParkingFolder* parking, KeptForLast& last,
+                FolderRemovalReport& report)
 {
     const ListedFile& file = listing.files[index];
     const std::wstring path = listing.FilePath(file);
-    DWORD error = DeleteCheckedEntry(path, false, root);
-    for (int attempt = 1; attempt < 20 && IsInUseError(error); ++attempt) {
-        ::Sleep(100);
-        error = DeleteCheckedEntry(path, false, root);
+    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
+    if (entry.IsValid() && LiesInside(entry.Get(), root)) {
+        const DWORD error = DeleteThroughHandle(entry.Get());
+        if (error == 0) {
+            ++report.filesRemoved;
+            return;
+        }
+        if (IsInUseError(error) && parking && parking->MoveIn(entry.Get(), last.movedTo) == 0) {
+            last.moved = std::move(entry);
+            return;
+        }
     }
-    Settle(listing, file.folder, path, error, report);
+    entry.Close();
+    last.movedTo.clear();
+    RemoveFile(listing, file.folder, path, root, parking, report);
 }
 
-// Deepest first. The folders that hold the file left for last wait for a pass of their own, after it.
-void RemoveFolders(Listing& listing, const HeldPlace& root, bool lastFilePass, FolderRemovalReport& report)
+// Deepest first. The folders that hold the file kept for last wait for a pass of their own, after it.
+void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parking, bool keptPass,
+                   FolderRemovalReport& report)
 {
     for (size_t index = listing.folders.size(); index-- > 0;) {
         ListedFolder& folder = listing.folders[index];
-        if (folder.holdsLastFile != lastFilePass)
+        if (folder.holdsKept != keptPass)
             continue;
         if (folder.link) {
             const DWORD error = DeleteCheckedEntry(folder.path, true, root);
@@ -312,44 +350,55 @@ void RemoveFolders(Listing& listing, const HeldPlace& root, bool lastFilePass, F
             continue;
         }
         if (folder.holdsLeftovers) {
-            // It cannot go now or at a restart; what stays inside was reported already.
+            // What stays inside was reported already.
             folder.handle.Close();
             MarkLeftovers(listing, folder.parent);
             continue;
         }
-        DWORD error = ERROR_SHARING_VIOLATION;
-        if (folder.canDelete && !folder.holdsScheduled)
-            error = DeleteThroughHandle(folder.handle.Get());
-        folder.handle.Close();
+        if (folder.holdsScheduled) {
+            // Its content is deleted at the restart, where it is: the folder after it, by the same path, whose
+            // folders were found safe with it.
+            folder.handle.Close();
+            if (::MoveFileExW(folder.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+                report.scheduledForRestart.push_back({folder.path, ERROR_DIR_NOT_EMPTY, {}});
+                MarkScheduled(listing, folder.parent);
+            } else {
+                AddFailure(report, folder.path, ::GetLastError());
+                MarkLeftovers(listing, folder.parent);
+            }
+            continue;
+        }
+        const DWORD error = folder.canDelete ? DeleteThroughHandle(folder.handle.Get()) : ERROR_SHARING_VIOLATION;
         if (error == 0) {
             ++report.foldersRemoved;
-        } else if (IsInUseError(error) && ScheduleForRestart(folder.path, error, report)) {
-            MarkScheduled(listing, folder.parent);
+        } else if (IsInUseError(error)) {
+            SettleInUse(listing, folder.parent, folder.path, folder.canDelete ? folder.handle.Get() : nullptr, error,
+                        parking, report);
         } else {
-            if (!IsInUseError(error))
-                AddFailure(report, folder.path, error);
+            AddFailure(report, folder.path, error);
             MarkLeftovers(listing, folder.parent);
         }
+        folder.handle.Close();
     }
 }
 
 }  // namespace
 
-FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks)
+FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
+                                        ParkingFolder* parking, KeptForLast* last)
 {
     FolderRemovalReport report;
     switch (folder.GetState()) {
     case InstallFolder::State::Refused:
         return report;
-    case InstallFolder::State::Missing:
-        if (!IsGone(folder.Error()))
-            AddFailure(report, folder.EntryPath(), folder.Error());
+    case InstallFolder::State::Unreachable:
+        AddFailure(report, folder.EntryPath(), folder.Error());
+        return report;
+    case InstallFolder::State::Gone:
         if (callbacks.listed)
             callbacks.listed(0);
         if (callbacks.filesDone)
             callbacks.filesDone();
-        if (callbacks.beforeLastFile)
-            callbacks.beforeLastFile(report);
         return report;
     case InstallFolder::State::Link: {
         if (callbacks.listed)
@@ -361,8 +410,6 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
             ++report.linksRemoved;
         else if (!IsGone(error))
             AddFailure(report, folder.EntryPath(), error);
-        if (callbacks.beforeLastFile)
-            callbacks.beforeLastFile(report);
         return report;
     }
     case InstallFolder::State::Folder:
@@ -375,15 +422,13 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     report.filesListed = listing.files.size();
     if (callbacks.listed)
         callbacks.listed(report.filesListed);
-    const size_t last = RemoveFiles(listing, root, callbacks, report);
+    const size_t kept = RemoveFiles(listing, root, callbacks, parking, last, report);
     if (callbacks.filesDone)
         callbacks.filesDone();
-    RemoveFolders(listing, root, false, report);
-    if (callbacks.beforeLastFile)
-        callbacks.beforeLastFile(report);
-    if (last < listing.files.size()) {
-        RemoveLastFile(listing, last, root, report);
-        RemoveFolders(listing, root, true, report);
+    RemoveFolders(listing, root, parking, false, report);
+    if (kept < listing.files.size()) {
+        RemoveKept(listing, kept, root, parking, *last, report);
+        RemoveFolders(listing, root, parking, true, report);
     }
     return report;
 }

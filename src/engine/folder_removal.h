@@ -9,8 +9,14 @@
 //
 // Order, as the dialog shows it: the listing first (nothing is deleted before it ends); then every file in
 // the order found, a folder's content before its parent's next entry; then the folders, deepest first, the
-// install folder last. Entries in use are scheduled for deletion at the next restart, their folders after
-// them, deepest first.
+// install folder last; a file kept for last (see KeptForLast) and its folders after everything else.
+//
+// Entries in use (another program holds them without delete sharing, locks them, or runs them) wait for the
+// restart, and never at a path that anyone below the administrators could change: an entry that can be opened
+// for deletion is moved into the parking folder (parking_folder.h) and deleted from there at the next start,
+// and its folders go now. Otherwise it is scheduled where it is, its folders after it, deepest first, but only
+// where no folder from the volume's root down lets anyone else change it (safe_place.h); elsewhere it stays,
+// reported as left in use. An entry that the system refuses to us ("access denied") is a failure, not in use.
 //
 // Runs on the worker thread; the callbacks run there too.
 #pragma once
@@ -26,14 +32,12 @@
 
 namespace derovavuruv {
 
-// The Win32 error ERROR_REPARSE_POINT_ENCOUNTERED (not in every SDK's headers): a path led elsewhere than
-// where the listing found it, and the entry was left alone.
-constexpr DWORD kErrorLedElsewhere = 4395;
-
-// One entry that could not be removed now: why (the Win32 error, or kErrorLedElsewhere) and where (verbatim).
+// One entry that could not be removed now: why (the Win32 error, or kErrorLedElsewhere) and where (verbatim);
+// for an entry moved to the parking folder, where it waits for the restart.
 struct RemovalFailure {
     std::wstring path;
     DWORD error = 0;
+    std::wstring movedTo;
 };
 
 struct FolderRemovalReport {
@@ -43,10 +47,14 @@ struct FolderRemovalReport {
     size_t linksRemoved = 0;    // links inside, and a link standing at the install folder's place
     std::vector<RemovalFailure> failures;             // in the order they happened
     std::vector<RemovalFailure> scheduledForRestart;  // in use now, in the order scheduled
+    std::vector<RemovalFailure> leftInUse;            // in use now, where others could change the path: left
 
-    bool RemovedEverything() const { return failures.empty() && scheduledForRestart.empty(); }
+    bool RemovedEverything() const { return failures.empty() && scheduledForRestart.empty() && leftInUse.empty(); }
+    // Nothing stays but what the next start deletes.
+    bool NothingLeft() const { return failures.empty() && leftInUse.empty(); }
 };
 
+// Progress, the removal's only callbacks.
 struct FolderRemovalCallbacks {
     // After the listing, before anything is deleted; the number of files listed.
     std::function<void(size_t files)> listed;
@@ -54,18 +62,25 @@ struct FolderRemovalCallbacks {
     std::function<void(size_t handled, size_t files)> fileHandled;
     // After the last file, before the folders (and a link at the install folder's place) are removed.
     std::function<void()> filesDone;
-
-    // A file to remove last, in verbatim real form: the executable of a caller that waits for the outcome,
-    // in use until that caller ends. It and the folders that hold it are left until everything else is
-    // done; then beforeLastFile runs (with the report so far) and returns once the file may go, and the file
-    // is deleted (retried briefly; at the next restart if it stays in use), its folders after it.
-    std::wstring lastFile;
-    std::function<void(const FolderRemovalReport& everythingElse)> beforeLastFile;
 };
 
-// Removes a Folder or a Link as described above; a Missing folder gives an empty listing and no removal. A
-// Refused folder removes nothing and calls nothing. The folder's handle is closed afterwards.
-FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks);
+class ParkingFolder;
+
+// The executable of a caller that waits for the outcome: it runs until it is told, and it is what a run that
+// is ended before its end is started from again. It and its folders are left for last; then it is deleted if
+// the system allows, or else moved into the parking folder through its handle (its folders go after it), to
+// be deleted from there once the caller has ended. Where it can be neither, it is settled like any entry in use.
+struct KeptForLast {
+    std::wstring realPath;  // in: its real path in verbatim form
+    ScopedHandle moved;     // out: open for deletion, when it was moved
+    std::wstring movedTo;   // out: where it was moved
+};
+
+// Removes a Folder or a Link as described above; a Gone folder gives an empty listing and no removal. A
+// Refused or Unreachable one removes nothing and calls nothing (Unreachable reports its error). The folder's
+// handle is closed afterwards. parking may be null: then entries in use are scheduled where they are, or left.
+FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
+                                        ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
 
 // Deletes the file called name directly inside a held Folder (the shortcut the launcher put there), through a
 // checked handle. 0 when it is gone or was never there, else the Win32 error; nothing for other states.

@@ -1,5 +1,7 @@
 #include "engine/handle_delete.h"
 
+#include "framework/scoped_handle.h"
+
 #include <atomic>
 
 namespace derovavuruv {
@@ -26,6 +28,35 @@ bool SetDeleteDisposition(HANDLE handle)
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
 }
 
+bool SetAttributes(HANDLE handle, DWORD attributes)
+{
+    FILE_BASIC_INFO change{};  // zero times: leave them as they are
+    change.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &change, sizeof(change)) != FALSE;
+}
+
+// The flag belongs to the data, not to this name. It is changed through a handle reopened from the one held
+// (the same file, whatever its name leads to by now), and put back unless this deletion took the data's last
+// name: another hard link to the same data keeps it.
+DWORD DeleteReadOnly(HANDLE handle, const FILE_BASIC_INFO& original)
+{
+    const ScopedHandle attributes(::ReOpenFile(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+    if (!attributes.IsValid())
+        return ERROR_ACCESS_DENIED;
+    FILE_STANDARD_INFO standard{};
+    if (!::GetFileInformationByHandleEx(attributes.Get(), FileStandardInfo, &standard, sizeof(standard)))
+        return ERROR_ACCESS_DENIED;
+    if (!SetAttributes(attributes.Get(), original.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
+        return ERROR_ACCESS_DENIED;
+    const bool deleted = SetDeleteDisposition(handle);
+    const DWORD deleteError = deleted ? 0 : ::GetLastError();
+    if (!deleted || standard.NumberOfLinks > 1)
+        SetAttributes(attributes.Get(), original.FileAttributes);
+    return deleteError;
+}
+
 }  // namespace
 
 DWORD DeleteThroughHandle(HANDLE handle)
@@ -35,6 +66,10 @@ DWORD DeleteThroughHandle(HANDLE handle)
         if (::SetFileInformationByHandle(handle, kFileDispositionInfoEx, &extended, sizeof(extended)))
             return 0;
         const DWORD error = ::GetLastError();
+        // Opened for deletion, read-only ignored, and still refused: the system will not delete the file while
+        // it is mapped as a running program's image.
+        if (error == ERROR_ACCESS_DENIED)
+            return ERROR_USER_MAPPED_FILE;
         if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
             return error;
         // The file system may refuse POSIX semantics alone (FAT); the plain request still works there.
@@ -48,31 +83,21 @@ DWORD DeleteThroughHandle(HANDLE handle)
     if (error != ERROR_ACCESS_DENIED)
         return error;
 
-    // Read-only refuses deletion. The flag belongs to the data, not to this name: cleared for the deletion,
-    // it is put back before the handle closes, or another hard link to the same data would lose it.
+    // Opened for deletion and still refused: either the read-only flag, or the system will not delete the file
+    // at all while it is mapped as a running program's image.
     FILE_BASIC_INFO original{};
-    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &original, sizeof(original))
-        || !(original.FileAttributes & FILE_ATTRIBUTE_READONLY))
+    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &original, sizeof(original)))
         return error;
-    FILE_BASIC_INFO change{};  // zero times: leave them as they are
-    change.FileAttributes = original.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-    if (change.FileAttributes == 0)
-        change.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (!::SetFileInformationByHandle(handle, FileBasicInfo, &change, sizeof(change)))
-        return error;
-    const bool deleted = SetDeleteDisposition(handle);
-    const DWORD deleteError = deleted ? 0 : ::GetLastError();
-    FILE_BASIC_INFO restore{};
-    restore.FileAttributes = original.FileAttributes;
-    ::SetFileInformationByHandle(handle, FileBasicInfo, &restore, sizeof(restore));
-    return deleteError;
+    if (!(original.FileAttributes & FILE_ATTRIBUTE_READONLY))
+        return ERROR_USER_MAPPED_FILE;
+    return DeleteReadOnly(handle, original);
 }
 
 bool IsInUseError(DWORD error)
 {
-    // A running program's image refuses deletion with "access denied" rather than a sharing violation.
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED
-        || error == ERROR_USER_MAPPED_FILE;
+    // "Access denied" is not among them: it may be an access list that refuses us, which the restart would
+    // not change (a mapped image, refused as "access denied" too, is told apart by DeleteThroughHandle).
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
 }
 
 }  // namespace derovavuruv

@@ -6,14 +6,18 @@
 namespace derovavuruv {
 
 // Marks the file, folder or link that the handle is open on for deletion; it is gone when the last handle
-// closes (at once where the system has POSIX semantics). The handle needs DELETE, FILE_READ_ATTRIBUTES and
-// FILE_WRITE_ATTRIBUTES access. A read-only entry is deleted too; where the system cannot ignore the flag,
-// the attributes are restored through the same handle afterwards, so that another hard link to the same data
-// keeps them. Returns 0, or the Win32 error (ERROR_SHARING_VIOLATION and ERROR_ACCESS_DENIED for a file in
-// use, ERROR_DIR_NOT_EMPTY for a folder that still holds something).
+// closes (at once where the system has POSIX semantics). The handle needs DELETE and FILE_READ_ATTRIBUTES
+// access, nothing more: some systems (Wine among them) refuse write-attributes access to a read-only file.
+// A read-only entry is deleted too: where the system cannot ignore the flag, it is cleared through a second
+// handle reopened from this one (so no path and no link is followed), and put back if the deletion fails or
+// other hard links keep the data. Returns 0, or the Win32 error: ERROR_SHARING_VIOLATION and
+// ERROR_LOCK_VIOLATION while another program holds the entry, ERROR_USER_MAPPED_FILE for a mapped image (a
+// running program's file), ERROR_DIR_NOT_EMPTY for a folder that still holds something, ERROR_ACCESS_DENIED
+// when the system simply refuses.
 DWORD DeleteThroughHandle(HANDLE handle);
 
-// Errors after which the entry may be deleted at the next restart: it is in use now.
+// The entry is really in use now (shared without delete, locked or mapped as an image), as opposed to one that
+// the system refuses to us: only such an entry may wait for the restart.
 bool IsInUseError(DWORD error);
 
 }  // namespace derovavuruv

@@ -27,6 +27,16 @@ std::wstring ParentOf(const std::wstring& verbatimPath)
     return parent;
 }
 
+// A folder that is there and can be read: the parent of an install folder that was plainly removed.
+bool IsReachableFolder(const std::wstring& verbatimPath)
+{
+    ScopedHandle handle(::CreateFileW(verbatimPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FILE_BASIC_INFO basic{};
+    return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
+        && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::wstring JoinName(const std::wstring& folder, const std::wstring& name)
 {
     return (!folder.empty() && folder.back() == L'\\') ? folder + name : folder + L'\\' + name;
@@ -52,8 +62,10 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     HANDLE search
         = ::FindFirstFileExW(recordedEntry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
-        folder.m_state = State::Missing;
         folder.m_error = ::GetLastError();
+        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentOf(recordedEntry))
+            ? State::Gone
+            : State::Unreachable;
         return folder;
     }
     ::FindClose(search);
@@ -61,7 +73,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
     const std::wstring parent = RealPathFollowing(ParentOf(recordedEntry));
     if (parent.empty()) {
-        folder.m_state = State::Missing;
+        folder.m_state = State::Unreachable;
         folder.m_error = ::GetLastError();
         return folder;
     }
@@ -82,7 +94,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         return folder;
     }
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        folder.m_state = State::Missing;
+        folder.m_state = State::Unreachable;
         folder.m_error = ERROR_DIRECTORY;
         return folder;
     }
@@ -95,7 +107,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         if (IsInUseError(error))
             folder.m_handle = OpenEntry(folder.m_entryPath, kListOnlyAccess, kHeldFolderShare, true);
         if (!folder.m_handle.IsValid()) {
-            folder.m_state = State::Missing;
+            folder.m_state = State::Unreachable;
             folder.m_error = error;
             return folder;
         }

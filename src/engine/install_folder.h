@@ -24,8 +24,13 @@ public:
         // The recorded text names no folder, or the folder (or a link's target) must not be removed whole:
         // the uninstall treats the record as none.
         Refused,
-        // Nothing stands at the path, or a file does: there is nothing to remove.
-        Missing,
+        // Plainly gone: its parent folder is there and holds nothing of that name. An earlier run removed it
+        // (or the user did); what is left of the install is the record and perhaps the shortcuts.
+        Gone,
+        // It cannot be reached, so nobody can tell whether it is still there: the drive or the parent folder
+        // is not there (a disk with another letter, a volume offline), a file stands at its place, or it
+        // cannot be opened. Error() tells why.
+        Unreachable,
         // A link stands at the path (a junction, a folder symlink): the link alone is removed; nothing it
         // points to is touched, so games moved elsewhere, or an attacker's target, stay whole.
         Link,
@@ -52,13 +57,14 @@ public:
     bool CanDeleteNow() const { return m_canDelete; }
     // Hands the folder's handle to the removal, which holds it until the folder is gone.
     ScopedHandle TakeHandle() { return std::move(m_handle); }
-    // The Win32 error behind Missing (ERROR_FILE_NOT_FOUND, ERROR_DIRECTORY for a file, the open's error).
+    // The Win32 error behind Gone and Unreachable (ERROR_FILE_NOT_FOUND for Gone; ERROR_PATH_NOT_FOUND,
+    // ERROR_DIRECTORY for a file, the open's error).
     DWORD Error() const { return m_error; }
 
 private:
     InstallFolder() = default;
 
-    State m_state = State::Missing;
+    State m_state = State::Unreachable;
     std::wstring m_entryPath;
     HeldPlace m_place;
     ScopedHandle m_handle;

@@ -13,6 +13,10 @@
 
 namespace derovavuruv {
 
+// The Win32 error ERROR_REPARSE_POINT_ENCOUNTERED (not in every SDK's headers): a path led elsewhere than
+// where the listing found it, and the entry was left alone.
+constexpr DWORD kErrorLedElsewhere = 4395;
+
 // The handle's real path in verbatim form; empty when the system cannot tell.
 std::wstring FinalPathOf(HANDLE handle);
 

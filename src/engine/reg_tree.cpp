@@ -3,6 +3,8 @@
 #include "framework/scoped_handle.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -10,7 +12,8 @@ namespace {
 // below the product's key must not lead the removal into another vendor's keys, and a dangling one must not
 // make the walk spin. The 32-bit view is named for a build of another word size; it is where the 32-bit
 // installer wrote the key.
-constexpr REGSAM kAccess = KEY_ALL_ACCESS | KEY_WOW64_32KEY;
+// Only what the walk does with a key: list it, read whether it is a link, delete it.
+constexpr REGSAM kAccess = DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY;
 
 using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE key);
 
@@ -41,29 +44,28 @@ ScopedRegKey OpenKeyItself(HKEY parent, const wchar_t* name, LONG& error)
     return key;
 }
 
-// Children first, each at index 0 anew: the previous child is gone, and keys that others add or remove
-// meanwhile cannot make the walk skip one. A child that can neither be opened nor removed, or that comes back
-// at once, ends the walk.
-bool DeleteKeyAndSubkeys(HKEY key)
+// Opens every key of the tree below an opened key, children before their parent in keys; a link is taken as
+// the link and not entered. False when some key cannot be opened for deletion or listed to its end: then
+// nothing is deleted, and the key stays as it is.
+bool OpenTree(ScopedRegKey key, std::vector<ScopedRegKey>& keys)
 {
-    if (IsLink(key))
-        return DeleteOpenedKey(key);
-    wchar_t name[256];
-    std::wstring previous;
-    for (;;) {
-        DWORD nameSize = 256;
-        if (::RegEnumKeyExW(key, 0, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        const std::wstring child(name, nameSize);
-        if (child == previous)
-            return false;
-        LONG error = ERROR_SUCCESS;
-        const ScopedRegKey opened = OpenKeyItself(key, child.c_str(), error);
-        if (!opened.IsValid() || !DeleteKeyAndSubkeys(opened.Get()))
-            return false;
-        previous = child;
+    if (!IsLink(key.Get())) {
+        wchar_t name[256];
+        for (DWORD index = 0;; ++index) {
+            DWORD nameSize = 256;
+            const LONG listed = ::RegEnumKeyExW(key.Get(), index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+            if (listed == ERROR_NO_MORE_ITEMS)
+                break;
+            if (listed != ERROR_SUCCESS)
+                return false;
+            LONG error = ERROR_SUCCESS;
+            ScopedRegKey child = OpenKeyItself(key.Get(), std::wstring(name, nameSize).c_str(), error);
+            if (!child.IsValid() || !OpenTree(std::move(child), keys))
+                return false;
+        }
     }
-    return DeleteOpenedKey(key);
+    keys.push_back(std::move(key));
+    return true;
 }
 
 }  // namespace
@@ -73,8 +75,15 @@ bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
     if (keyPath.IsEmpty())
         return false;
     LONG error = ERROR_SUCCESS;
-    const ScopedRegKey key = OpenKeyItself(root, keyPath, error);
+    ScopedRegKey key = OpenKeyItself(root, keyPath, error);
     if (!key.IsValid())
         return error == ERROR_FILE_NOT_FOUND;
-    return DeleteKeyAndSubkeys(key.Get());
+    std::vector<ScopedRegKey> keys;
+    if (!OpenTree(std::move(key), keys))
+        return false;
+    // Every key is held by now; a key another program adds meanwhile makes its parent's deletion fail.
+    for (const ScopedRegKey& opened : keys)
+        if (!DeleteOpenedKey(opened.Get()))
+            return false;
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "worker/uninstall_run.h"
 
 #include "engine/engine.h"
+#include "engine/handle_delete.h"
 #include "engine/portable/path_text.h"
 #include "engine/portable/product_key.h"
 #include "worker/uninstall_messages.h"
@@ -18,8 +19,11 @@ const wchar_t* StateText(InstallFolder::State state)
     switch (state) {
     case InstallFolder::State::Refused:
         return L"must not be removed as a whole: counts as no install record";
-    case InstallFolder::State::Missing:
-        return L"not there: nothing to remove";
+    case InstallFolder::State::Gone:
+        return L"already removed (its parent folder is there, it is not): the record and the shortcuts are cleaned";
+    case InstallFolder::State::Unreachable:
+        return L"cannot be reached (its drive or parent folder is not there, or it cannot be opened): "
+               L"nothing is removed and the install record is kept";
     case InstallFolder::State::Link:
         return L"a link: the link alone is removed";
     case InstallFolder::State::Folder:
@@ -95,13 +99,15 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
     };
     post(WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
 
+    // Read the record.
     const CString productKey = productKeyOfStart;
     if (productKey.IsEmpty())
         return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
-
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
     log.Line(L"install record: InstallLocation \"" + record->InstallLocation.str() + L"\", LinkName \""
              + record->LinkName.str() + L"\"");
+
+    // Check.
     // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
     if (record->InstallLocation.IsEmpty() || !IsSingleName(record->LinkName.str())) {
         log.Line(L"check: install record usable: no (a value is missing, or LinkName holds a path)");
@@ -122,7 +128,10 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
                          + L"), or holds it: no; counts as no install record");
         return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
     }
-
+    if (installFolder.GetState() == InstallFolder::State::Unreachable) {
+        log.Failure(L"install folder not reached", record->InstallLocation.str(), installFolder.Error());
+        return StopWith(UninstallOutcome::Unreachable, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+    }
     for (const CString& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
         const bool running = IsProgramRunning(program);
         log.Line(L"check: running " + program.str() + L": " + YesNo(running));
@@ -130,50 +139,77 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
             return StopWith(UninstallOutcome::Busy, IDS_PROGRAM_RUNNING, dialogWindow, services);
     }
 
-    const CString keyPath(UninstallKeyPath(productKey.str()));
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
+    const std::unique_ptr<ParkingFolder> parkingFolder
+        = services.session && services.session->openParking ? services.session->openParking() : nullptr;
+    ParkingFolder* parking = parkingFolder.get();
+    // A caller that waits runs from its executable until it is told the outcome: that file is left for last and
+    // then moved out of the install folder, so that the outcome it is told is the final one.
+    KeptForLast callerExecutable;
+    if (caller)
+        callerExecutable.realPath = caller->ExecutablePath();
 
-    // Nothing is removed before the listing has ended; then the key and the shortcuts go, then the files one
-    // by one with progress, then the folders.
-    FolderRemovalCallbacks callbacks;
-    callbacks.listed = [&](size_t files) {
+    // List, then remove the folder's contents. Progress is the only thing told meanwhile.
+    FolderRemovalCallbacks progress;
+    progress.listed = [&](size_t files) {
         log.Line(L"listed: " + std::to_wstring(files) + L" files");
-        log.Line(L"registry key " + keyPath.str() + L" removed: " + YesNo(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath)));
-        DeleteShortcuts(installFolder, record->LinkName);
         post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
     };
     // A report at most every 15 ms, and always for the last file: the bar moves as often as a screen shows
     // it, and the dialog's thread does not take turns with the removal for each of 20,000 files.
     DWORD lastReport = ::GetTickCount();
-    callbacks.fileHandled = [&](size_t handled, size_t files) {
+    progress.fileHandled = [&](size_t handled, size_t files) {
         const DWORD now = ::GetTickCount();
         if (handled == files || now - lastReport >= 15) {
             post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
             lastReport = now;
         }
     };
-    callbacks.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
-    if (caller) {
-        // The caller's own executable goes once the caller knows the outcome and has ended.
-        callbacks.lastFile = caller->ExecutablePath();
-        callbacks.beforeLastFile = [&](const FolderRemovalReport& soFar) {
-            const UninstallOutcome outcome = OutcomeOfRemoval(!soFar.failures.empty(), !soFar.scheduledForRestart.empty());
-            log.Line(L"telling the waiting first process its exit code " + std::to_wstring(ExitCodeOf(outcome)));
-            caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
-            if (!caller->WaitForEnd(30000))
-                log.Line(L"the first process has not ended within 30 seconds");
-        };
-    }
-    const FolderRemovalReport report = RemoveInstallFolder(installFolder, callbacks);
-
+    progress.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
+    const FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking,
+                                                           callerExecutable.realPath.empty() ? nullptr : &callerExecutable);
+    if (callerExecutable.moved.IsValid())
+        log.Line(L"the waiting first process's executable moved to " + callerExecutable.movedTo);
     log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
              + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, " + std::to_wstring(report.linksRemoved)
              + L" links");
     for (const RemovalFailure& failure : report.failures)
         log.Failure(L"not removed", failure.path, failure.error);
     for (const RemovalFailure& inUse : report.scheduledForRestart)
-        log.Failure(L"in use, deleted at the next restart", inUse.path, inUse.error);
-    return OutcomeOfRemoval(!report.failures.empty(), !report.scheduledForRestart.empty());
+        log.Failure(inUse.movedTo.empty() ? L"in use, deleted at the next restart"
+                                          : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
+                    inUse.path, inUse.error);
+    for (const RemovalFailure& inUse : report.leftInUse)
+        log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
+                    inUse.path, inUse.error);
+
+    // Then the shortcuts.
+    const bool shortcutsGone = DeleteShortcuts(installFolder, record->LinkName);
+    log.Line(L"shortcuts " + record->LinkName.str() + L".lnk removed: " + YesNo(shortcutsGone));
+
+    // The record last, once nothing of the install is left but what the next start deletes: until then a run
+    // that is ended at any point can be run again, finds the record and finishes.
+    const CString keyPath(UninstallKeyPath(productKey.str()));
+    bool recordGone = false;
+    if (report.NothingLeft() && shortcutsGone) {
+        recordGone = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
+        log.Line(L"registry key " + keyPath.str() + L" removed: " + YesNo(recordGone));
+    } else {
+        log.Line(L"registry key " + keyPath.str() + L" kept: something stays; run the uninstaller again to finish");
+    }
+    const UninstallOutcome outcome = OutcomeOfRemoval(!recordGone, !report.scheduledForRestart.empty());
+
+    if (caller) {
+        log.Line(L"telling the waiting first process its exit code " + std::to_wstring(ExitCodeOf(outcome)));
+        caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
+        if (callerExecutable.moved.IsValid()) {
+            // Outside the install now; once the caller has ended it goes, or at the restart with this copy.
+            const bool ended = caller->WaitForEnd(30000);
+            if (!ended || DeleteThroughHandle(callerExecutable.moved.Get()) != 0)
+                parking->DeleteAtRestart(callerExecutable.movedTo);
+        }
+    }
+    return outcome;
 }
 
 }  // namespace derovavuruv

@@ -32,9 +32,12 @@ struct UninstallServices {
 // The post function of a run without a window: every report goes nowhere.
 BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Runs one uninstall: the checks, then the removal. Posts the running state and the progress to
-// dialogWindow; the final state is the caller's. The outcome tells whether the removal ran to its end
-// (Removed, RemovedAtRestart, Failed) or stopped at a check (NoRecord, Busy).
+// Runs one uninstall, its stages in an order that a second run can always finish: read the record, check, list,
+// remove the folder's contents, then the shortcuts, then the record, once nothing of the install is left but
+// what the next start deletes. Posts the running state and the progress to dialogWindow; the final state is
+// the caller's. The outcome tells whether the removal ran to its end (Removed, RemovedAtRestart, Failed) or
+// stopped at a check (NoRecord, Busy, Unreachable); a waiting caller in the session is told it, once, after
+// the last step.
 UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKey, const UninstallServices& services);
 
 }  // namespace derovavuruv

@@ -3,11 +3,13 @@
 // (shared) by each worker until it ends, so that a worker never outlives what it writes to.
 #pragma once
 
+#include "engine/parking_folder.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_log.h"
 #include "worker/waiting_caller.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace derovavuruv {
@@ -17,6 +19,10 @@ public:
     UninstallLog log;
     // Null when nobody waits for the outcome.
     std::unique_ptr<WaitingCaller> caller;
+    // Opens the private folder this copy runs from, where entries in use wait for the restart; asked when a
+    // removal starts, not before the window shows. Empty, or giving null, when there is none: then such entries
+    // are scheduled where they are only if that is safe.
+    std::function<std::unique_ptr<ParkingFolder>()> openParking;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
     void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }

@@ -56,17 +56,10 @@ DWORD OutcomeChannel::WaitForOutcome(HANDLE copyProcess) const
     const DWORD woken = ::WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (woken == WAIT_OBJECT_0)
         return *m_code;
-    // The copy ended without telling: its own exit code, where it is one of ours.
-    DWORD code = kExitFailed;
+    // The copy ended without telling (ended from outside, or crashed): whatever its exit code, the removal did
+    // not reach its end, and what it left is for a second run to finish.
     if (::WaitForSingleObject(m_told.Get(), 0) == WAIT_OBJECT_0)
         return *m_code;
-    if (::GetExitCodeProcess(copyProcess, &code)) {
-        for (UninstallOutcome outcome : {UninstallOutcome::Removed, UninstallOutcome::RemovedAtRestart,
-                                         UninstallOutcome::UserClosed, UninstallOutcome::NoRecord,
-                                         UninstallOutcome::Busy, UninstallOutcome::Failed})
-            if (code == static_cast<DWORD>(ExitCodeOf(outcome)))
-                return code;
-    }
     return kExitFailed;
 }
 

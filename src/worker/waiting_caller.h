@@ -1,7 +1,9 @@
 // The first process of an unattended uninstall (/S, /WAIT) waits for the outcome and ends with its exit code,
 // so that a deployment tool waiting for it learns what happened. Its own executable usually lies in the
-// install folder, so it must end before the removal is complete: the copy tells it the exit code once
-// everything else is removed, waits for it to end, and then removes its executable too.
+// install folder and runs until it is told: the copy removes everything else, then moves that executable out
+// of the install folder (into its private folder), finishes, tells the final exit code, waits for the caller
+// to end and deletes the moved executable. Where it cannot be moved, the caller is told after the last step
+// all the same, and its executable is what stays.
 //
 // The channel is a named event and a named 4-byte mapping in the session's namespace, made by the first
 // process before it starts the copy and named after its process ID; the copy, its child, finds it by its
@@ -27,7 +29,8 @@ public:
     // For this process; null when the channel cannot be made or was there already.
     static std::unique_ptr<OutcomeChannel> Create();
 
-    // Waits until the copy tells the outcome or ends without telling; the exit code to end with.
+    // Waits until the copy tells the outcome or ends without telling; the exit code to end with: the one told,
+    // or 1603 for a copy that ended without telling, whatever its own exit code.
     DWORD WaitForOutcome(HANDLE copyProcess) const;
 
     ~OutcomeChannel();

@@ -80,12 +80,14 @@ drive_held_file() {
   confirm_and_finish
   pkill -f '^C:.bench.holder[.]exe'
 }
+# Held where a user could change its path, the file stays (nothing is left to the restart there), and so does
+# the record, for a second run to finish with.
 check_held_file() {
   expect_there "$install/Game/data/maps/file1.bin"
   expect_gone "$install/Game/data/maps/file2.bin"
   expect_gone "$install/Launcher"
   expect_gone "$install/Game/movies"
-  key_exists && fail "the install record is still in the registry"
+  key_exists || fail "the install record was removed though a file stays"
   expect_gone "$desktop/Brisklane.lnk"
 }
 
@@ -132,18 +134,72 @@ check_silent_removed() {
   expect_install_gone_within_two_seconds
   full_removal_checks
   grep -q 'exit code 0' "$c/uninstall.log" || fail "the log does not end with the exit code"
+  grep -q "first process's executable moved to" "$c/uninstall.log" || fail "the caller's executable was not moved out"
 }
 
 seed_silent_file_in_use() { seed_held_file; }
 caller_silent_file_in_use() { caller_args 1 /s '/LOG=C:\uninstall.log'; }
 drive_silent_file_in_use() { no_window_until_done; pkill -f '^C:.bench.holder[.]exe'; }
 check_silent_file_in_use() {
-  expect_exit 3010
-  caller_result | grep -qi 'pending .*Games.Brisklane.Game.data.maps.file1\.bin' || fail "the held file is not deleted at the restart"
-  grep -q 'file1\.bin' "$c/uninstall.log" && grep 'file1\.bin' "$c/uninstall.log" | grep -q 'error 32' \
-    || fail "the log does not name the held file and its error"
+  expect_exit 1603
+  caller_result | grep -qi 'pending .*Games.Brisklane' && fail "a path in the install folder is left to the restart"
+  grep 'file1\.bin' "$c/uninstall.log" | grep 'in use outside a safe place' | grep -q 'error 32' \
+    || fail "the log does not name the held file, why it stays and its error"
+  grep -q 'exit code 1603' "$c/uninstall.log" || fail "the log does not end with 1603"
   expect_gone "$install/Launcher"
-  key_exists && fail "the install record is still in the registry"
+  key_exists || fail "the install record was removed though a file stays"
+}
+
+# The caller's own executable held by another program (sharing reading, not deletion): it can be neither
+# deleted nor moved, so the caller is told only after the last step, and what it is told is the final code.
+seed_silent_caller_held() {
+  "$WINE" 'C:\bench\holder.exe' 'C:\Games\Brisklane\DeRovavuruv.exe' E2eHolderUp 'C:\holder-up' read >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/holder-up" ] && return; sleep 0.1; done
+  fail "the holder did not take the file"
+}
+caller_silent_caller_held() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_caller_held() { no_window_until_done; pkill -f '^C:.bench.holder[.]exe'; }
+check_silent_caller_held() {
+  expect_exit 1603
+  [ "$(tr -d '\r' < "$c/uninstall.log" | sed -n 's/.*exit code \([0-9]*\)$/\1/p' | sort -u)" = 1603 ] \
+    || fail "the copy and the caller ended with different codes: $(grep 'exit code' "$c/uninstall.log" | tr '\n' ' ')"
+  expect_there "$install/DeRovavuruv.exe"
+  expect_gone "$install/Launcher"
+  key_exists || fail "the install record was removed though the uninstaller stays"
+}
+
+# The copy ended from outside in the middle of the removal (as a crash or a logoff would end it): its caller
+# gets 1603, the record is still there, and a second run of the uninstaller finishes the job with 0.
+# A sleeper keeps the prefix up between the two runs, so that the bench does not judge it after the first.
+seed_silent_ended_then_again() {
+  seed_close_during_removal
+  "$WINE" 'C:\bench\sleeper.exe' E2eKeepUp >/dev/null 2>&1 &
+}
+caller_silent_ended_then_again() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_ended_then_again() {
+  local left
+  for _ in $(seq 600); do
+    left=$(find "$install/Extra" -type f 2>/dev/null | wc -l)
+    [ "$left" -lt 5800 ] && break
+    sleep 0.02
+  done
+  "$WINE" taskkill /F /IM '~un.bin' 2>&1
+  left=$(find "$install/Extra" -type f 2>/dev/null | wc -l)
+  [ "$left" -gt 0 ] || fail "the removal ended before the copy could be ended"
+  echo "ended with $left files left"
+  for _ in $(seq 300); do [ -e "$c/caller.txt" ] && break; sleep 0.1; done
+  key_exists && echo record > "$c/record-after-end"
+  expect_there "$install/DeRovavuruv.exe"
+  "$WINE" 'C:\bench\caller.exe' 'C:\caller2.txt' 1 'C:\Games\Brisklane' 'C:\Games\Brisklane\DeRovavuruv.exe' /S \
+    '/LOG=C:\uninstall2.log'
+  "$WINE" taskkill /F /IM sleeper.exe
+}
+check_silent_ended_then_again() {
+  expect_exit 1603
+  [ -e "$c/record-after-end" ] || fail "the record was gone after the copy was ended midway"
+  tr -d '\r' < "$c/caller2.txt" | grep -q '^exit 0 ' || fail "the second run did not end with 0: $(tr '\n' ' ' < "$c/caller2.txt")"
+  full_removal_checks
+  grep -n 'registry key' "$c/uninstall2.log" | grep -q 'removed: yes' || fail "the second run did not remove the record"
 }
 
 seed_wait_user_closed() { :; }
@@ -217,4 +273,41 @@ check_interactive_default() {
   local after; after=$(caller_result | sed -n 's/^exit 0 after \([0-9]*\)$/\1/p')
   [ -n "$after" ] && [ "$after" -lt 5000 ] || fail "the first process did not end at once ($after ms)"
   full_removal_checks
+}
+
+# After the run, a user puts links to a victim folder where entries in use were: a running helper (moved to the
+# private folder and deleted from there at the restart) and a held file (left, nothing scheduled). At the
+# prefix's next start (Wine carries out the restart deletions then) the victim stays whole.
+seed_restart_swap() {
+  mkdir -p "$install/Game/bin" "$c/victim"
+  cp "$E2E_PROGRAMS/sleeper.exe" "$install/Game/bin/helper.exe"
+  for name in helper.exe file1.bin target.dll; do printf 'victim %s\n' "$name" > "$c/victim/$name"; done
+  (cd "$c/victim" && md5sum * > "$c/victim.sums")
+  "$WINE" 'C:\Games\Brisklane\Game\bin\helper.exe' E2eHelperUp 'C:\helper-up' >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/helper-up" ] && break; sleep 0.1; done
+  [ -e "$c/helper-up" ] || fail "the helper did not start"
+  seed_held_file
+}
+caller_restart_swap() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_restart_swap() {
+  no_window_until_done
+  "$WINE" taskkill /F /IM helper.exe >/dev/null 2>&1
+  "$WINE" taskkill /F /IM holder.exe >/dev/null 2>&1
+}
+check_restart_swap() {
+  expect_exit 1603
+  local log; log=$(tr -d '\r' < "$c/uninstall.log")
+  grep 'helper\.exe' <<< "$log" | grep -q 'moved to .*deleted from there at the next restart' \
+    || fail "the running helper was not moved to the private folder"
+  grep 'file1\.bin' <<< "$log" | grep -q 'in use outside a safe place' || fail "the held file is not named as left"
+  caller_result | grep -qi 'pending .*Games' && fail "a path below the install folder's parent is left to the restart"
+  caller_result | grep -qi "pending .*Temp.$product_key.~in-use-" || fail "the moved helper is not deleted at the restart"
+  rm -rf "$install/Game/bin" "$install/Game/data/maps"
+  ln -s "$c/victim" "$install/Game/bin"
+  ln -s "$c/victim" "$install/Game/data/maps"
+  "$WINE" wineboot -r >/dev/null 2>&1
+  "$(dirname "$WINE")/wineserver" -w
+  (cd "$c/victim" && md5sum -c --quiet "$c/victim.sums") || fail "the victim folder changed at the restart"
+  [ "$(ls "$c/victim" | wc -l)" = 3 ] || fail "the victim folder's entries changed at the restart"
+  ls "$c/users/$user/Temp/$product_key"/~in-use-* >/dev/null 2>&1 && fail "the moved helper was not deleted at the restart"
 }

@@ -15,6 +15,7 @@ int ExitCodeOf(UninstallOutcome outcome)
         return kExitNoRecord;
     case UninstallOutcome::Busy:
         return kExitBusy;
+    case UninstallOutcome::Unreachable:
     case UninstallOutcome::Failed:
         break;
     }

@@ -10,7 +10,8 @@ enum class UninstallOutcome {
     UserClosed,        // the user closed the window without removing
     NoRecord,          // no install record, or one that counts as none
     Busy,              // the launcher or the game runs, or another uninstall does: try again later
-    Failed,            // anything else: relocation failed, or something could not even be scheduled
+    Unreachable,       // the install folder's drive or parent cannot be reached: nothing removed, record kept
+    Failed,            // anything else: relocation failed, or something stays (record kept: run it again)
 };
 
 constexpr int kExitRemoved = 0;
@@ -23,6 +24,7 @@ constexpr int kExitBusy = 1618;
 int ExitCodeOf(UninstallOutcome outcome);
 
 // Whether an outcome means the removal ran to its end (rather than stopping at a check, or never starting):
+// Unreachable stops at a check, like Busy, though its exit code is 1603.
 // what the worker reports as its final state, and what a closed window ends with.
 constexpr bool RanToEnd(UninstallOutcome outcome)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <cstring>
 #include <string>
@@ -127,6 +128,45 @@ inline bool SetString(HKEY root, const std::wstring& path, REGSAM view, const wc
                       DWORD type = REG_SZ)
 {
     return SetValue(root, path, view, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+// Gives a key (32-bit view) the access list of an SDDL text; its owner may always do so.
+inline bool SetKeyAccess(const std::wstring& path, const wchar_t* sddl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
+        return false;
+    HKEY key = nullptr;
+    bool set = false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
+        set = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+        RegCloseKey(key);
+    }
+    LocalFree(descriptor);
+    return set;
+}
+
+inline std::wstring ReadString(HKEY root, const std::wstring& path, REGSAM view, const wchar_t* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+        return std::wstring();
+    wchar_t text[1024] = {};
+    DWORD size = sizeof(text) - sizeof(wchar_t);
+    DWORD type = REG_NONE;
+    const bool read = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return read && type == REG_SZ ? std::wstring(text) : std::wstring();
+}
+
+// Whether a key stands, asked for a right that a key denying reading still grants.
+inline bool KeyStands(HKEY root, const std::wstring& path, REGSAM view)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_SET_VALUE | view, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
 }
 
 inline bool KeyExists(HKEY root, const std::wstring& path, REGSAM view)

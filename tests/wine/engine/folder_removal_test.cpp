@@ -3,6 +3,8 @@
 // folder holds. The links come from seed.sh (a Windows program under Wine cannot make them); each case has a
 // victim folder of its own that is compared byte for byte and by attributes afterwards.
 #include "engine/folder_removal.h"
+#include "engine/handle_delete.h"
+#include "engine/parking_folder.h"
 #include "engine/install_folder.h"
 #include "engine/protected_folders.h"
 
@@ -11,11 +13,13 @@
 #include <gtest/gtest.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <sddl.h>
 
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,7 +129,9 @@ std::string Describe(const FolderRemovalReport& report)
     for (const derovavuruv::RemovalFailure& failure : report.failures)
         text += "; failed " + testing::PrintToString(failure.path) + " error " + std::to_string(failure.error);
     for (const derovavuruv::RemovalFailure& inUse : report.scheduledForRestart)
-        text += "; at restart " + testing::PrintToString(inUse.path);
+        text += "; at restart " + testing::PrintToString(inUse.path) + " from " + testing::PrintToString(inUse.movedTo);
+    for (const derovavuruv::RemovalFailure& inUse : report.leftInUse)
+        text += "; left in use " + testing::PrintToString(inUse.path) + " error " + std::to_string(inUse.error);
     return text;
 }
 
@@ -192,6 +198,23 @@ TEST(FolderRemoval, RemovesFilesInListingOrderThenTheFoldersAndReportsEachStep)
     EXPECT_EQ(report.filesRemoved, expected.size());
     EXPECT_EQ(report.foldersRemoved, 6u);
     EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+}
+
+// Read-only files and folders go now, not at the restart: as the Unix side marks them (seed.sh) and as
+// Windows programs do, hidden and system ones too.
+TEST(FolderRemoval, ReadOnlyHiddenAndSystemEntriesGoAtOnce)
+{
+    const std::wstring install = L"C:\\unix-readonly\\Brisklane";
+    ASSERT_TRUE(Exists(install + L"\\locked\\inner.bin")) << "seed.sh made no read-only install";
+    ASSERT_TRUE(GetFileAttributesW((install + L"\\game.pak").c_str()) & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(MakeFolder(install + L"\\marked"));
+    ASSERT_TRUE(MakeFile(install + L"\\marked\\all.cfg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(SetFileAttributesW((install + L"\\marked").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+
+    const FolderRemovalReport report = Remove(install);
+    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+    EXPECT_EQ(report.filesRemoved, 4u);
+    EXPECT_FALSE(Exists(install));
 }
 
 TEST(FolderRemoval, ALinkAtTheInstallFolderIsNeverFollowed)
@@ -349,63 +372,173 @@ std::vector<std::wstring> PendingDeletions()
     return deletions;
 }
 
-TEST(FolderRemoval, AFileInUseIsDeletedAtTheNextRestartWithItsFoldersDeepestFirst)
-{
-    ScratchFolder dir(L"in-use");
-    const std::wstring install = dir / L"Brisklane";
-    ASSERT_TRUE(MakeInstall(install, {L"\\Game", L"\\Game\\bin", L"\\Other"},
-                            {L"\\Game\\bin\\game.exe", L"\\Game\\bin\\data.pak", L"\\Other\\o.txt"}));
-    HANDLE held = CreateFileW((install + L"\\Game\\bin\\game.exe").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    const FolderRemovalReport report = Remove(install);
-    CloseHandle(held);
-
-    EXPECT_FALSE(Exists(install + L"\\Game\\bin\\data.pak"));
-    EXPECT_FALSE(Exists(install + L"\\Other"));
-    EXPECT_TRUE(report.failures.empty());
-    const std::vector<std::wstring> expected
-        = {Long(install + L"\\Game\\bin\\game.exe"), Long(install + L"\\Game\\bin"), Long(install + L"\\Game"),
-           Long(install)};
-    std::vector<std::wstring> scheduled;
-    for (const derovavuruv::RemovalFailure& inUse : report.scheduledForRestart) {
-        scheduled.push_back(inUse.path);
-        EXPECT_NE(inUse.error, 0u);
+// A copy of the sleeper running from path until the object is destroyed: a file mapped as a running image.
+class RunningCopy {
+public:
+    explicit RunningCopy(const std::wstring& path)
+    {
+        if (!CopyFileW(L"C:\\bench\\sleeper.exe", path.c_str(), FALSE))
+            return;
+        HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"FolderRemovalRunningCopy");
+        std::wstring commandLine = L"\"" + path + L"\" FolderRemovalRunningCopy";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process))
+            m_up = WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
+        CloseHandle(ready);
     }
-    EXPECT_EQ(scheduled, expected);
-    // The system's own list holds them in the same order.
-    std::vector<std::wstring> ours;
-    for (const std::wstring& path : PendingDeletions())
-        if (path.find(install.substr(2)) != std::wstring::npos)
-            ours.push_back(path);
-    EXPECT_EQ(ours, expected);
+    ~RunningCopy() { End(); }
+    bool IsUp() const { return m_up; }
+    void End()
+    {
+        if (!m_process.hProcess)
+            return;
+        TerminateProcess(m_process.hProcess, 0);
+        WaitForSingleObject(m_process.hProcess, 5000);
+        CloseHandle(m_process.hProcess);
+        CloseHandle(m_process.hThread);
+        m_process = {};
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+    bool m_up = false;
+};
+
+bool ExistsAt(const std::wstring& verbatimPath)
+{
+    return GetFileAttributesW(verbatimPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-TEST(FolderRemoval, TheWaitingCallersExecutableGoesLastOnceTheCallerHasEnded)
+std::vector<std::wstring> PendingDeletionsIn(const std::wstring& folder)
 {
-    ScratchFolder dir(L"last-file");
+    std::vector<std::wstring> ours;
+    for (const std::wstring& path : PendingDeletions())
+        if (path.find(folder.substr(2)) != std::wstring::npos)
+            ours.push_back(path);
+    return ours;
+}
+
+// An entry in use waits for the restart only where nobody below the administrators can change its path: in the
+// parking folder, moved there through its handle. One that cannot be moved there stays where it is (this prefix
+// gives the user's own account every folder, so no path here is safe to leave to the restart).
+TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
+{
+    struct Case {
+        const char* what;
+        bool running;  // a running program's image; otherwise held open without delete sharing
+        bool parking;
+    };
+    const Case cases[] = {
+        {"a running program's image, with a parking folder", true, true},
+        {"a running program's image, without one", true, false},
+        {"a file held without delete sharing", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir(L"in-use");
+        const std::wstring install = dir / L"Brisklane";
+        ASSERT_TRUE(MakeInstall(install, {L"\\Game", L"\\Game\\bin", L"\\Other"},
+                                {L"\\Game\\bin\\data.pak", L"\\Other\\o.txt"}));
+        const std::wstring inUse = install + L"\\Game\\bin\\game.exe";
+        ASSERT_TRUE(MakeFolder(dir / L"Parking"));
+        std::unique_ptr<derovavuruv::ParkingFolder> parking
+            = c.parking ? derovavuruv::ParkingFolder::Open(Long(dir / L"Parking")) : nullptr;
+        ASSERT_EQ(parking != nullptr, c.parking);
+        std::unique_ptr<RunningCopy> running;
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.running) {
+            running = std::make_unique<RunningCopy>(inUse);
+            ASSERT_TRUE(running->IsUp());
+        } else {
+            ASSERT_TRUE(MakeFile(inUse));
+            held = CreateFileW(inUse.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+
+        InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
+        const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {}, parking.get());
+        running.reset();
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+
+        EXPECT_TRUE(report.failures.empty()) << Describe(report);
+        EXPECT_FALSE(Exists(install + L"\\Game\\bin\\data.pak"));
+        EXPECT_FALSE(Exists(install + L"\\Other"));
+        EXPECT_TRUE(PendingDeletionsIn(install).empty()) << "nothing is scheduled where a user could change the path";
+        if (c.running && c.parking) {
+            EXPECT_FALSE(Exists(install)) << Describe(report);
+            ASSERT_EQ(report.scheduledForRestart.size(), 1u) << Describe(report);
+            EXPECT_EQ(report.scheduledForRestart[0].path, Long(inUse));
+            const std::wstring movedTo = report.scheduledForRestart[0].movedTo;
+            EXPECT_EQ(movedTo.compare(0, Long(dir / L"Parking").size(), Long(dir / L"Parking")), 0);
+            EXPECT_TRUE(ExistsAt(movedTo));
+            EXPECT_EQ(PendingDeletionsIn(dir / L"Parking"),
+                      (std::vector<std::wstring>{movedTo, Long(dir / L"Parking")}));
+            EXPECT_TRUE(report.leftInUse.empty());
+        } else {
+            EXPECT_TRUE(Exists(inUse));
+            EXPECT_TRUE(report.scheduledForRestart.empty()) << Describe(report);
+            ASSERT_EQ(report.leftInUse.size(), 1u) << Describe(report);
+            EXPECT_EQ(report.leftInUse[0].path, Long(inUse));
+            EXPECT_EQ(report.leftInUse[0].error,
+                      static_cast<DWORD>(c.running ? ERROR_USER_MAPPED_FILE : ERROR_SHARING_VIOLATION));
+        }
+    }
+}
+
+TEST(FolderRemoval, AFileTheSystemRefusesIsAFailureNotAnEntryInUse)
+{
+    ScratchFolder dir(L"refused");
+    const std::wstring install = dir / L"Brisklane";
+    ASSERT_TRUE(MakeInstall(install, {L"\\Game"}, {L"\\Game\\locked.dat", L"\\Game\\free.dat"}));
+    // Nobody may delete it; a restart would change nothing about that.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(D;;SD;;;WD)(A;;FA;;;WD)", SDDL_REVISION_1,
+                                                                     &descriptor, nullptr));
+    ASSERT_TRUE(SetFileSecurityW((install + L"\\Game\\locked.dat").c_str(), DACL_SECURITY_INFORMATION, descriptor));
+    LocalFree(descriptor);
+    HANDLE probe = CreateFileW((install + L"\\Game\\locked.dat").c_str(), DELETE, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        CloseHandle(probe);
+        GTEST_SKIP() << "this system keeps no access list that refuses deletion (Wine)";
+    }
+    const FolderRemovalReport report = Remove(install);
+    EXPECT_TRUE(FailedWith(report, ERROR_ACCESS_DENIED)) << Describe(report);
+    EXPECT_TRUE(report.scheduledForRestart.empty() && report.leftInUse.empty()) << Describe(report);
+    EXPECT_FALSE(Exists(install + L"\\Game\\free.dat"));
+}
+
+TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItHasEnded)
+{
+    ScratchFolder dir(L"caller-moves");
     const std::wstring install = dir / L"Brisklane";
     ASSERT_TRUE(MakeInstall(install, {L"\\Tools", L"\\Tools\\bin", L"\\Game"},
-                            {L"\\Tools\\bin\\Uninstall.exe", L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"}));
+                            {L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"}));
     const std::wstring caller = install + L"\\Tools\\bin\\Uninstall.exe";
-    // The caller's image, in use until the caller ends.
-    HANDLE running = CreateFileW(caller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    RunningCopy running(caller);
+    ASSERT_TRUE(running.IsUp());
+    ASSERT_TRUE(MakeFolder(dir / L"Parking"));
+    std::unique_ptr<derovavuruv::ParkingFolder> parking = derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"));
+    ASSERT_TRUE(parking);
 
-    bool everythingElseGone = false;
+    InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
+    derovavuruv::KeptForLast last;
+    last.realPath = Long(caller);
+    bool othersGoneFirst = false;
     FolderRemovalCallbacks callbacks;
-    callbacks.lastFile = Long(caller);
-    callbacks.beforeLastFile = [&](const FolderRemovalReport& soFar) {
-        everythingElseGone = !Exists(install + L"\\Game") && !Exists(install + L"\\Tools\\bin\\helper.dll")
-                          && Exists(caller) && soFar.RemovedEverything();
-        CloseHandle(running);  // the caller learns its outcome and ends
-    };
-    const FolderRemovalReport report = Remove(install, callbacks);
-
-    EXPECT_TRUE(everythingElseGone);
+    callbacks.filesDone = [&] { othersGoneFirst = Exists(caller) && !Exists(install + L"\\Game\\game.exe"); };
+    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, callbacks, parking.get(), &last);
+    // The install is gone while the caller still runs: its outcome is known before it is told.
+    EXPECT_TRUE(othersGoneFirst);
     EXPECT_FALSE(Exists(install));
-    EXPECT_EQ(report.filesRemoved, 3u);
     EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+    ASSERT_TRUE(last.moved.IsValid());
+    EXPECT_TRUE(ExistsAt(last.movedTo));
+    running.End();
+    EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
+    last.moved.Close();
+    EXPECT_FALSE(ExistsAt(last.movedTo));
 }
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id)
@@ -459,7 +592,7 @@ TEST(InstallFolder, RefusesTheWindowsFolderOtherProfilesAndKnownFoldersWhereverT
     // Seen from a 32-bit program, Sysnative is the native System32; elsewhere it does not exist. Either way
     // nothing of it may go.
     EXPECT_NE(StateOf(std::wstring(windows) + L"\\Sysnative"), InstallFolder::State::Folder);
-    EXPECT_EQ(StateOf(dir / L"Users\\other-games"), InstallFolder::State::Missing);
+    EXPECT_EQ(StateOf(dir / L"Users\\other-games"), InstallFolder::State::Gone);
     DeleteKeyTree(HKEY_LOCAL_MACHINE, otherKey, KEY_WOW64_64KEY);
 }
 

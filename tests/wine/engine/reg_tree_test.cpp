@@ -88,22 +88,7 @@ TEST_F(RegKeyTreeTest, MissingKeyCountsAsRemovedAndEmptyPathIsRefused)
 }
 
 // Sets a key's access list from SDDL text; true when that worked.
-bool SetKeyAccess(const std::wstring& path, const wchar_t* sddl)
-{
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor, nullptr))
-        return false;
-    HKEY key = nullptr;
-    bool set = false;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) == ERROR_SUCCESS) {
-        set = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
-        RegCloseKey(key);
-    }
-    LocalFree(descriptor);
-    return set;
-}
-
-TEST_F(RegKeyTreeTest, ChildRefusingFullAccessStopsTheWalk)
+TEST_F(RegKeyTreeTest, AChildRefusingDeletionLeavesTheWholeTreeAsItWas)
 {
     const std::wstring key = kScratchKey + L"\\Guarded";
     for (const wchar_t* child : {L"\\A", L"\\B", L"\\C"}) {
@@ -111,19 +96,19 @@ TEST_F(RegKeyTreeTest, ChildRefusingFullAccessStopsTheWalk)
         ASSERT_TRUE(made);
         RegCloseKey(made);
     }
-    ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(A;;KR;;;WD)"));
+    ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(D;;KR;;;WD)(A;;KA;;;WD)"));
     HKEY probe = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &probe) ==
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY, &probe) ==
         ERROR_SUCCESS) {
         RegCloseKey(probe);
         SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)");
-        GTEST_SKIP() << "Wine grants full access to a key whose access list allows only reading";
+        GTEST_SKIP() << "this system grants access to a key whose access list denies it";
     }
 
     EXPECT_FALSE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()));
-    // The enumeration gives A before B: A is gone, B, the key and C after B remain.
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\A", KEY_WOW64_32KEY));
-    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\B", KEY_WOW64_32KEY));
+    // Nothing goes, not even A, which the enumeration gives before B.
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\A", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyStands(HKEY_LOCAL_MACHINE, key + L"\\B", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\C", KEY_WOW64_32KEY));
 
     ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)"));

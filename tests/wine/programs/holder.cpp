@@ -1,14 +1,16 @@
 // Holds the file named by its first argument open without any sharing, as a running program holds its
 // files, until it is ended; it tells the test it holds the file through the named event of its second
 // argument and, when a third is given, by making that file (for scripts, which cannot wait on an event). It
-// gives up by itself after two minutes.
+// gives up by itself after two minutes. A fourth argument "read" shares reading (not deletion): a program's
+// executable can then still be started while it is held.
 #include <windows.h>
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3)
         return 2;
-    HANDLE file = CreateFileW(argv[1], GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const DWORD share = argc > 4 && lstrcmpW(argv[4], L"read") == 0 ? FILE_SHARE_READ : 0;
+    HANDLE file = CreateFileW(argv[1], GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return 1;
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, argv[2]);

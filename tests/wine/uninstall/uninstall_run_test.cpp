@@ -202,19 +202,105 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
     ExpectProgressOf(7);
 }
 
-TEST_F(UninstallRun, AFileHeldOpenStaysWithItsFoldersAndTheRunStillSucceeds)
+// What a run that did not remove everything leaves: the record, for a second run to find, and 1603.
+void ExpectRecordKeptAndFailed(int result, derovavuruv::UninstallOutcome outcome)
+{
+    EXPECT_EQ(result, 1) << "the removal ran to its end";
+    EXPECT_EQ(outcome, derovavuruv::UninstallOutcome::Failed);
+    EXPECT_EQ(derovavuruv::ExitCodeOf(outcome), 1603);
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+    EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(UninstallRun, AFileInUseWhereUsersCouldChangeItsPathStaysAndTheRecordWithIt)
 {
     SeedRecord(kInstall);
     SeedFiles();
     HANDLE held = CreateFileW((kInstall + L"\\Game\\data\\pak1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::RemovedAtRestart);
-    CloseHandle(held);
+    const int result = Run();
+    ExpectRecordKeptAndFailed(result, m_outcome);
     EXPECT_TRUE(Exists(kInstall + L"\\Game\\data\\pak1.dat"));
     EXPECT_FALSE(Exists(kInstall + L"\\Game\\data\\pak0.dat"));
     EXPECT_FALSE(Exists(kInstall + L"\\Launcher.exe"));
+    EXPECT_FALSE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
     EXPECT_EQ(g_received.back().wParam, 100u);
+
+    // Once the file is free, a second run finishes the job.
+    CloseHandle(held);
+    g_received.clear();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::Removed);
+    ExpectRemovedWithShortcuts(kInstall);
+}
+
+TEST_F(UninstallRun, ARegistryKeyThatRefusesDeletionKeepsTheWholeRecordAndFails)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    ASSERT_TRUE(SetKeyAccess(kKeyPath + L"\\Sub", L"D:P(D;;KR;;;WD)(A;;KA;;;WD)"));
+    HKEY probe = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kKeyPath + L"\\Sub").c_str(), 0, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY, &probe) == ERROR_SUCCESS) {
+        RegCloseKey(probe);
+        GTEST_SKIP() << "this system grants access to a key whose access list denies it";
+    }
+
+    const int result = Run();
+    ExpectRecordKeptAndFailed(result, m_outcome);
+    EXPECT_TRUE(KeyStands(HKEY_LOCAL_MACHINE, kKeyPath + L"\\Sub", KEY_WOW64_32KEY));
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY, L"InstallLocation"), kInstall);
+    // Everything else of the install is gone; the record is what is left for a second run.
+    EXPECT_FALSE(Exists(kInstall));
+
+    ASSERT_TRUE(SetKeyAccess(kKeyPath + L"\\Sub", L"D:P(A;;KA;;;WD)"));
+    g_received.clear();
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::Removed);
+    ExpectRemovedWithShortcuts(kInstall);
+}
+
+TEST_F(UninstallRun, AnAbsentFolderIsRemovedOnlyWhenItIsPlainlyGone)
+{
+    struct Case {
+        const char* what;
+        std::wstring location;
+        derovavuruv::UninstallOutcome outcome;
+    };
+    const Case cases[] = {
+        {"gone, its parent there (a run before removed it)", L"C:\\Games\\Brisklane", derovavuruv::UninstallOutcome::Removed},
+        {"on a drive that is not there", L"Q:\\Games\\Brisklane", derovavuruv::UninstallOutcome::Unreachable},
+        {"its parent not there", L"C:\\NoSuchFolder\\Brisklane", derovavuruv::UninstallOutcome::Unreachable},
+    };
+    CString noRecord;
+    noRecord.LoadString(IDS_NO_INSTALL_RECORD);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_received.clear();
+        g_shown.clear();
+        SeedRecord(c.location);
+        SeedFiles(L"C:\\Games\\Elsewhere");
+        RemoveTree(kInstall);
+        const int result = Run();
+        EXPECT_EQ(m_outcome, c.outcome);
+        if (c.outcome == derovavuruv::UninstallOutcome::Removed) {
+            EXPECT_EQ(result, 1);
+            ExpectRemovedWithShortcuts(c.location);
+            // RUNNING, (0, 0), (100, 100): the dialog sees what it sees for an empty folder.
+            ASSERT_EQ(g_received.size(), 3u);
+            EXPECT_EQ(g_received[1].message, WM_UNINSTALL_PROGRESS);
+            EXPECT_EQ(std::make_pair(g_received[1].wParam, g_received[1].lParam), std::make_pair(WPARAM(0), LPARAM(0)));
+            EXPECT_EQ(std::make_pair(g_received[2].wParam, g_received[2].lParam), std::make_pair(WPARAM(100), LPARAM(100)));
+        } else {
+            EXPECT_EQ(result, 0) << "stops like a check, and the dialog asks again";
+            EXPECT_EQ(derovavuruv::ExitCodeOf(m_outcome), 1603);
+            ASSERT_EQ(g_shown.size(), 1u);
+            EXPECT_EQ(g_shown[0], noRecord.str());
+            EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+            EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
+            EXPECT_EQ(g_received.size(), 1u) << "only the running state, no progress";
+        }
+        EXPECT_TRUE(Exists(L"C:\\Games\\Elsewhere\\Launcher.exe"));
+    }
 }
 
 TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing)

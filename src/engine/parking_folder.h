@@ -1,0 +1,43 @@
+// Where entries in use wait for the restart: a folder that only administrators may change (the uninstaller's
+// private folder), held open so that it cannot be renamed or replaced while the uninstall runs. An entry in use
+// is moved in through a handle on it (a running program's file can be renamed on its volume, though not
+// deleted), under a fresh name of ours, and only then handed to the system for deletion at the next start: so
+// no path that a user could change is ever deleted with the system's rights.
+//
+// Ownership: the object owns the folder's handle. Used by the worker thread only.
+#pragma once
+
+#include "engine/real_path.h"
+#include "framework/scoped_handle.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace derovavuruv {
+
+class ParkingFolder {
+public:
+    // The folder whose real path is realPath (verbatim), held; null when nothing but a real folder stands there.
+    static std::unique_ptr<ParkingFolder> Open(const std::wstring& realPath);
+
+    const std::wstring& RealPath() const { return m_place.realPath; }
+
+    // Moves the file or folder the handle is open on (with DELETE access) into this folder under a fresh name,
+    // and checks from the handle that it arrived. 0 and its new verbatim path, or the Win32 error
+    // (ERROR_NOT_SAME_DEVICE for an entry on another volume).
+    DWORD MoveIn(HANDLE entry, std::wstring& movedTo);
+
+    // Has a moved entry deleted at the next start, and this folder after it. False when that cannot be set up.
+    bool DeleteAtRestart(const std::wstring& movedTo) const;
+
+private:
+    ParkingFolder() = default;
+
+    ScopedHandle m_folder;
+    HeldPlace m_place;
+    unsigned m_next = 0;
+};
+
+}  // namespace derovavuruv

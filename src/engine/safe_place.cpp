@@ -1,0 +1,109 @@
+#include "engine/safe_place.h"
+
+#include "engine/held_access.h"
+#include "engine/portable/change_rights_rule.h"
+#include "engine/real_path.h"
+
+#include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+
+namespace derovavuruv {
+namespace {
+
+constexpr wchar_t kTrustedInstaller[] = L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+
+Trustee TrusteeOf(PSID sid)
+{
+    if (!sid || !::IsValidSid(sid))
+        return Trustee::Other;
+    if (::IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+        return Trustee::Administrators;
+    if (::IsWellKnownSid(sid, WinLocalSystemSid))
+        return Trustee::System;
+    LPWSTR text = nullptr;
+    bool trustedInstaller = false;
+    if (::ConvertSidToStringSidW(sid, &text)) {
+        trustedInstaller = std::wstring(text) == kTrustedInstaller;
+        ::LocalFree(text);
+    }
+    return trustedInstaller ? Trustee::TrustedInstaller : Trustee::Other;
+}
+
+// The owner and access list of what the handle is open on; false when they cannot be read.
+bool ReadSecurity(HANDLE handle, ObjectSecurity& security)
+{
+    PSID owner = nullptr;
+    PACL list = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                          nullptr, &list, nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return false;
+    security.owner = TrusteeOf(owner);
+    security.hasAccessList = list != nullptr;
+    for (DWORD index = 0; list && index < list->AceCount; ++index) {
+        void* ace = nullptr;
+        if (!::GetAce(list, index, &ace))
+            continue;
+        const auto* header = static_cast<const ACE_HEADER*>(ace);
+        AccessEntry entry;
+        entry.inheritOnly = (header->AceFlags & INHERIT_ONLY_ACE) != 0;
+        switch (header->AceType) {
+        case ACCESS_ALLOWED_ACE_TYPE:
+        case ACCESS_DENIED_ACE_TYPE: {
+            // Both kinds share one layout.
+            const auto* simple = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+            entry.allows = header->AceType == ACCESS_ALLOWED_ACE_TYPE;
+            entry.mask = simple->Mask;
+            entry.trustee = TrusteeOf(const_cast<DWORD*>(&simple->SidStart));
+            break;
+        }
+        default:
+            // A kind this judgement does not read: taken as granting everything to someone else.
+            entry.mask = 0xFFFFFFFF;
+            break;
+        }
+        security.entries.push_back(entry);
+    }
+    ::LocalFree(descriptor);
+    return true;
+}
+
+bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t rights)
+{
+    const ScopedHandle handle = OpenEntry(path, READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, true);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!handle.IsValid() || !::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
+        || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    ObjectSecurity security;
+    return ReadSecurity(handle.Get(), security) && OnlyAdministratorsMayChange(security, rights);
+}
+
+}  // namespace
+
+bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder)
+{
+    // "\\?\C:\..." only: a share's access lists are the server's business, and its paths are not ours to trust.
+    const std::wstring prefix = L"\\\\?\\";
+    if (verbatimPath.compare(0, prefix.size(), prefix) != 0 || verbatimPath.size() <= 7 || verbatimPath[5] != L':'
+        || verbatimPath[6] != L'\\' || verbatimPath.back() == L'\\')
+        return false;
+    auto rightsFor = [&](const std::wstring& folder) {
+        const bool close = folder.size() >= closeFolder.size() && SamePathText(folder.substr(0, closeFolder.size()), closeFolder);
+        return close ? FolderChangeRights() : AncestorChangeRights();
+    };
+    // The root ("\\?\C:\"), each folder below it, then the entry itself.
+    const std::wstring root = verbatimPath.substr(0, 7);
+    if (!MayOnlyBeChangedByAdministrators(root, rightsFor(root)))
+        return false;
+    for (size_t at = verbatimPath.find(L'\\', 7); at != std::wstring::npos; at = verbatimPath.find(L'\\', at + 1)) {
+        const std::wstring folder = verbatimPath.substr(0, at);
+        if (!MayOnlyBeChangedByAdministrators(folder, rightsFor(folder)))
+            return false;
+    }
+    return MayOnlyBeChangedByAdministrators(verbatimPath, EntryChangeRights());
+}
+
+}  // namespace derovavuruv

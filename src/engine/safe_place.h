@@ -1,0 +1,17 @@
+// Whether a path may be handed to the system for deletion at the next start. Then the system deletes by path,
+// with full rights, following whatever the path leads to by that time: a path that someone below the
+// administrators could change (rename a folder on it away, put a link in its place) could be made to lead to
+// any file of the computer. The access lists are read from the volume's root down to the entry itself.
+#pragma once
+
+#include <string>
+
+namespace derovavuruv {
+
+// True when verbatimPath ("\\?\C:\...") is on a local drive, no name on it is a link, and neither the entry nor
+// any folder above it lets anyone but Administrators, SYSTEM and TrustedInstaller change it. closeFolder (a
+// folder on the path) and the folders below it hold what is scheduled, so adding to them counts as a change
+// too; above it only deleting or renaming does (change_rights_rule.h). False when anything cannot be read.
+bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder);
+
+}  // namespace derovavuruv
