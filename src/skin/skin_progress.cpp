@@ -66,6 +66,8 @@ void CQzSkinProgressControl::SetSkinPos(int nPos)
     m_fill.SetPos(nPos);
     SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_fill.Pos()), 0);
     Invalidate(FALSE);
+    // Screen readers hear of the new value by this event, which Wine's progress control does not raise.
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT CQzSkinProgressControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
