@@ -202,6 +202,9 @@ void CDeRovavuruvDlg::OnUninstallState(int nState)
     case UNINSTALL_RUNNING:
         apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_SHOWNORMAL}, {cancel, SW_HIDE},
                {confirm, SW_HIDE}, {finish, SW_HIDE}, {farewell, SW_HIDE}});
+        // The bar rather than wherever the hidden button's focus would go: a screen reader reads its value
+        // as it changes, and Enter presses no button by chance.
+        FocusControl(progress);
         break;
     case UNINSTALL_SUCCEEDED:
         apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_HIDE}, {cancel, SW_HIDE}, {confirm, SW_HIDE},

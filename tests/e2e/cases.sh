@@ -232,3 +232,25 @@ drive_keyboard_escape() {
   [ -z "$(windows)" ] || fail "Esc did not close the question"
 }
 check_keyboard_escape() { nothing_removed_checks; }
+
+# The message dialog by keyboard: it opens over a dialog in which the keyboard is in use, so its 확인 shows
+# the focus mark at once; Enter closes it, 취소 has the focus again, and Esc ends the program.
+seed_keyboard_message() { seed_no_record; }
+drive_keyboard_message() {
+  local w m; w=$(main_window) || return
+  sleep 1
+  key Tab Return
+  wait_window 486x272 30 || { fail "no message dialog"; return; }
+  m=$(window_of_size 486x272)
+  sleep 1
+  shot 1-message-focused
+  crop_shot "$m" 295 193 160 48 "$E2E_SHOTS/$CASE-ok-focused.png"
+  key Return
+  sleep 2
+  window_of_size 486x272 >/dev/null && fail "Enter did not close the message"
+  shot 2-asking-again
+  key Escape
+  for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
+  [ -z "$(windows)" ] || fail "Esc did not close the question after the message"
+}
+check_keyboard_message() { check_no_record; }

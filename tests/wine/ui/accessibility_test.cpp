@@ -203,6 +203,9 @@ TEST(Accessibility, CancelHasTheFocusAndTabGoesInReadingOrder)
     ::PostMessageW(dlg.hWnd, WM_NEXTDLGCTL, 1, FALSE);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "cross"); }, 2000)) << "Shift+Tab";
 
+    // Removing: the bar, whose value a screen reader then follows.
+    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(thread) == ::GetDlgItem(dlg.hWnd, IDC_PROGRESS); }, 2000));
     // Finished: the finish button has the focus, so that Enter says goodbye.
     ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_SUCCEEDED, 0);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "finish"); }, 2000));
