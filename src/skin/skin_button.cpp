@@ -134,7 +134,7 @@ LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
         // Focus reached by Tab or the arrow keys shows the focus cues from now on, as the dialog manager
-        // does on Windows; Wine's leaves them hidden.
+        // does on Windows; Wine's sends nothing of the kind.
         if (::GetKeyState(VK_TAB) < 0 || ::GetKeyState(VK_LEFT) < 0 || ::GetKeyState(VK_RIGHT) < 0
             || ::GetKeyState(VK_UP) < 0 || ::GetKeyState(VK_DOWN) < 0)
             ::SendMessageW(::GetAncestor(m_hWnd, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);

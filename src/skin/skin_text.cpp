@@ -43,9 +43,9 @@ void CQzSkinText::ApplyDpi(UINT nDpi)
 
 BOOL CQzSkinText::CreateLabelFont(CFont& font) const
 {
-    return font.CreateFont(ScaleToDpi(m_nFontHeight, m_nDpi), 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                           m_strFaceName);
+    return font.CreateFont(ScaleToDpi(m_nFontHeight, m_nDpi), 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, m_strFaceName);
 }
 
 CSize CQzSkinText::GetTextSize()

@@ -7,19 +7,41 @@ namespace derovavuruv::skin {
 
 namespace {
 
-// Where the centre of destination pixel d falls in the source, in source pixel units.
-double SourceCentre(int d, int sourceSize, int destinationSize)
+// Weights in 1/256: the resampling runs once per picture while the window opens, in integers.
+constexpr int kOne = 256;
+
+// Where the centre of destination pixel d falls in the source: the pixel left of it (clamped to the
+// picture) and the weight of the one right of it.
+struct Tap {
+    int first;
+    int second;
+    int weight;
+};
+
+std::vector<Tap> Taps(int sourceSize, int destinationSize)
 {
-    return (d + 0.5) * sourceSize / destinationSize - 0.5;
+    std::vector<Tap> taps(static_cast<size_t>(destinationSize));
+    for (int d = 0; d < destinationSize; ++d) {
+        const double centre = (d + 0.5) * sourceSize / destinationSize - 0.5;
+        const int left = static_cast<int>(std::floor(centre));
+        int weight = static_cast<int>(std::lround((centre - left) * kOne));
+        int first = std::clamp(left, 0, sourceSize - 1);
+        int second = std::clamp(left + 1, 0, sourceSize - 1);
+        if (weight == kOne) {
+            first = second;
+            weight = 0;
+        }
+        taps[static_cast<size_t>(d)] = Tap{first, second, weight};
+    }
+    return taps;
 }
 
-uint32_t Blend(uint32_t a, uint32_t b, double t)
+uint32_t Blend(uint32_t a, uint32_t b, int weight)
 {
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-        const auto c = static_cast<uint32_t>(std::lround(ca + (cb - ca) * t));
-        result |= std::min<uint32_t>(c, 0xFF) << shift;
+        const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+        result |= static_cast<uint32_t>((ca * (kOne - weight) + cb * weight + kOne / 2) / kOne) << shift;
     }
     return result;
 }
@@ -34,25 +56,25 @@ Pixels Resample(const Pixels& source, int width, int height, Resampling how)
     out.data.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     if (source.width <= 0 || source.height <= 0)
         return out;
-    auto at = [&](int x, int y) {
-        x = std::clamp(x, 0, source.width - 1);
-        y = std::clamp(y, 0, source.height - 1);
-        return source.data[static_cast<size_t>(y) * static_cast<size_t>(source.width) + static_cast<size_t>(x)];
-    };
+    const std::vector<Tap> columns = Taps(source.width, out.width);
+    const std::vector<Tap> rows = Taps(source.height, out.height);
+    auto sourceRow = [&](int y) { return &source.data[static_cast<size_t>(y) * static_cast<size_t>(source.width)]; };
     for (int y = 0; y < out.height; ++y) {
-        const double sy = SourceCentre(y, source.height, out.height);
-        uint32_t* row = &out.data[static_cast<size_t>(y) * static_cast<size_t>(out.width)];
+        const Tap& row = rows[static_cast<size_t>(y)];
+        const uint32_t* upper = sourceRow(row.first);
+        const uint32_t* lower = sourceRow(row.second);
+        uint32_t* target = &out.data[static_cast<size_t>(y) * static_cast<size_t>(out.width)];
         for (int x = 0; x < out.width; ++x) {
-            const double sx = SourceCentre(x, source.width, out.width);
+            const Tap& column = columns[static_cast<size_t>(x)];
             if (how == Resampling::Nearest) {
-                row[x] = at(static_cast<int>(std::floor(sx + 0.5)), static_cast<int>(std::floor(sy + 0.5)));
+                // The nearer of the two taps, in both directions.
+                const uint32_t* nearestRow = row.weight < kOne / 2 ? upper : lower;
+                target[x] = nearestRow[column.weight < kOne / 2 ? column.first : column.second];
                 continue;
             }
-            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-            const double tx = sx - x0, ty = sy - y0;
-            const uint32_t top = Blend(at(x0, y0), at(x0 + 1, y0), tx);
-            const uint32_t bottom = Blend(at(x0, y0 + 1), at(x0 + 1, y0 + 1), tx);
-            row[x] = Blend(top, bottom, ty);
+            const uint32_t top = Blend(upper[column.first], upper[column.second], column.weight);
+            const uint32_t bottom = Blend(lower[column.first], lower[column.second], column.weight);
+            target[x] = Blend(top, bottom, row.weight);
         }
     }
     return out;

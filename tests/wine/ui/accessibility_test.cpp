@@ -162,8 +162,9 @@ TEST(Accessibility, TheProgressBarReportsItsValueAsTheRemovalGoesOn)
     ASSERT_TRUE(bar);
     g_valueChangeSource = bar;
     g_valueChanges = 0;
-    HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, CountValueChange,
-                                           ::GetCurrentProcessId(), dlg.runner.ThreadId(), WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                                           CountValueChange, ::GetCurrentProcessId(), dlg.runner.ThreadId(),
+                                           WINEVENT_OUTOFCONTEXT);
     ASSERT_TRUE(hook);
     ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
     // The native control's range and position are what a screen reader reads as the value.

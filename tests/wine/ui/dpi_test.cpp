@@ -78,6 +78,7 @@ void ExpectScaledTo(HWND hWnd, UINT dpi)
 
 struct TopLevelSearch {
     DWORD processId;
+    int childId;  // a control the window has
     HWND found;
 };
 
@@ -87,11 +88,31 @@ BOOL CALLBACK FindVisibleOfProcess(HWND hWnd, LPARAM lParam)
     auto* search = reinterpret_cast<TopLevelSearch*>(lParam);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hWnd, &pid);
-    if (pid == search->processId && ::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, IDC_BTN_UNINSTALL)) {
+    if (pid == search->processId && ::IsWindowVisible(hWnd) && ::GetDlgItem(hWnd, search->childId)) {
         search->found = hWnd;
         return FALSE;
     }
     return TRUE;
+}
+
+HWND WaitForWindowOf(DWORD processId, int childId)
+{
+    TopLevelSearch search{processId, childId, nullptr};
+    WaitFor([&] { return !::EnumWindows(FindVisibleOfProcess, reinterpret_cast<LPARAM>(&search)) && search.found; },
+            20000);
+    return search.found;
+}
+
+// A screenshot, where the screen can hold the window: a screen smaller than the window (the bench's
+// 1280 × 1024 at 192 DPI) shows it in part, and under Wine not at all.
+void CaptureIfOnScreen(HWND hWnd, const std::wstring& name)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    if (rc.right - rc.left <= ::GetSystemMetrics(SM_CXSCREEN) && rc.bottom - rc.top <= ::GetSystemMetrics(SM_CYSCREEN))
+        uitest::CaptureWindow(hWnd, name.c_str());
+    else
+        std::printf("no screenshot %ls: the screen is smaller than the window\n", name.c_str());
 }
 
 // The system DPI that programs started from now on see, as Wine reads it at a program's start.
@@ -106,8 +127,8 @@ void SetSystemDpi(DWORD dpi)
 
 TEST(Dpi, TheProgramScalesItsWindowToTheSystemDpi)
 {
-    // Coordinates of other processes' windows as they are on the screen.
-    // (Windows 10's call, looked up: the tests build for Windows 7; -3 is DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE.)
+    // Coordinates of other processes' windows as they are on the screen. (Windows 10's call, looked up:
+    // the tests build for Windows 7; -3 is DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE.)
     using SetContext = HANDLE(WINAPI*)(HANDLE);
     if (auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
             ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetThreadDpiAwarenessContext"))))
@@ -121,22 +142,35 @@ TEST(Dpi, TheProgramScalesItsWindowToTheSystemDpi)
         ASSERT_TRUE(::CreateProcessW(L"C:\\bench\\DeRovavuruv.exe", commandLine, nullptr, nullptr, FALSE, 0, nullptr,
                                      nullptr, &si, &pi))
             << ::GetLastError();
-        TopLevelSearch search{pi.dwProcessId, nullptr};
-        EXPECT_TRUE(WaitFor([&] { return !::EnumWindows(FindVisibleOfProcess, reinterpret_cast<LPARAM>(&search)) && search.found; },
-                            20000))
-            << dpi;
-        if (search.found) {
+        const DWORD started = ::GetTickCount();
+        HWND main = WaitForWindowOf(pi.dwProcessId, IDC_BTN_UNINSTALL);
+        EXPECT_TRUE(main) << dpi;
+        if (main) {
+            // For the record only: the pictures are resampled at any DPI but 96.
+            std::printf("%u DPI: window shown %lu ms after the start\n", dpi,
+                        static_cast<unsigned long>(::GetTickCount() - started));
             ::Sleep(500);
-            ExpectScaledTo(search.found, dpi);
-            // A screen too small for the window (the bench's 1280 × 1024 at 192 DPI) shows it only in part,
-            // and Wine then not at all: the screenshot needs a larger display.
-            RECT rc;
-            ::GetWindowRect(search.found, &rc);
-            if (rc.right - rc.left <= ::GetSystemMetrics(SM_CXSCREEN) && rc.bottom - rc.top <= ::GetSystemMetrics(SM_CYSCREEN))
-                uitest::CaptureWindow(search.found, (L"main_dpi" + std::to_wstring(dpi)).c_str());
-            else
-                std::printf("no screenshot at %u DPI: the screen is smaller than the window\n", dpi);
-            ::PostMessageW(search.found, WM_CLOSE, 0, 0);
+            ExpectScaledTo(main, dpi);
+            CaptureIfOnScreen(main, L"main_dpi" + std::to_wstring(dpi));
+            // The message dialog too: without an install record in this prefix, 삭제 brings it up.
+            ::PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_BTN_UNINSTALL, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(main, IDC_BTN_UNINSTALL)));
+            HWND message = WaitForWindowOf(pi.dwProcessId, IDC_BTN_OK);
+            EXPECT_TRUE(message) << dpi;
+            if (message) {
+                ::Sleep(500);
+                RECT rc;
+                ::GetWindowRect(message, &rc);
+                EXPECT_EQ(ScaleToDpi(486, dpi), rc.right - rc.left) << dpi;
+                EXPECT_EQ(ScaleToDpi(272, dpi), rc.bottom - rc.top) << dpi;
+                RECT ok = ChildRect(::GetDlgItem(message, IDC_BTN_OK));
+                EXPECT_EQ(ScaleToDpi(295, dpi), ok.left) << dpi;
+                EXPECT_EQ(ScaleToDpi(193, dpi), ok.top) << dpi;
+                CaptureIfOnScreen(message, L"message_dpi" + std::to_wstring(dpi));
+                ::PostMessageW(message, WM_COMMAND, IDOK, 0);
+                WaitFor([&] { return !::IsWindow(message); });
+            }
+            ::PostMessageW(main, WM_CLOSE, 0, 0);
         }
         if (::WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
             ::TerminateProcess(pi.hProcess, 1);
