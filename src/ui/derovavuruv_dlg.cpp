@@ -66,10 +66,14 @@ void CDeRovavuruvDlg::NameAndOrderControls()
     };
     // Reading order: the question, then the choices, then the window's own buttons at the top right.
     const Named order[] = {
-        {m_pTxtQuestion.get(), 0},   {m_pTxtNote.get(), 0},
-        {m_pTxtFarewell.get(), 0},   {m_pProgress.get(), 0},
-        {m_pBtnCancel.get(), IDS_NAME_CANCEL},     {m_pBtnUninstall.get(), IDS_NAME_UNINSTALL},
-        {m_pBtnFinish.get(), IDS_NAME_FINISH},     {m_pBtnMinimize.get(), IDS_NAME_MINIMIZE},
+        {m_pTxtQuestion.get(), 0},
+        {m_pTxtNote.get(), 0},
+        {m_pTxtFarewell.get(), 0},
+        {m_pProgress.get(), 0},
+        {m_pBtnCancel.get(), IDS_NAME_CANCEL},
+        {m_pBtnUninstall.get(), IDS_NAME_UNINSTALL},
+        {m_pBtnFinish.get(), IDS_NAME_FINISH},
+        {m_pBtnMinimize.get(), IDS_NAME_MINIMIZE},
         {m_pBtnCross.get(), IDS_NAME_CLOSE},
     };
     HWND previous = HWND_TOP;
@@ -202,8 +206,8 @@ void CDeRovavuruvDlg::OnUninstallState(int nState)
     case UNINSTALL_RUNNING:
         apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_SHOWNORMAL}, {cancel, SW_HIDE},
                {confirm, SW_HIDE}, {finish, SW_HIDE}, {farewell, SW_HIDE}});
-        // The bar rather than wherever the hidden button's focus would go: a screen reader reads its value
-        // as it changes, and Enter presses no button by chance.
+        // The bar rather than wherever the hidden button's focus would go: a screen reader follows its
+        // value from there.
         FocusControl(progress);
         break;
     case UNINSTALL_SUCCEEDED:

@@ -10,7 +10,8 @@
 //
 // Keyboard and screen readers: Tab and Shift+Tab go through the visible buttons in reading order (the
 // dialog's buttons, then minimise and the cross); 취소 has the focus when the question is asked, the
-// progress bar while the removal runs, the finish button once it is done. Every button and text has its Korean name as window text.
+// progress bar while the removal runs, the finish button once it is done. Every button and text has its
+// Korean name as window text.
 #pragma once
 
 #include <memory>
