@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <vector>
+
 #include "framework/dc.h"
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
@@ -291,14 +294,29 @@ bool CSkinButton::ShowsFocusMark(UINT itemState) const
 void CSkinButton::DrawFocusMark(CDC* pDC, const CRect& rc)
 {
     if (rc.Height() < ScaleToDpi(kRingMinHeight, m_nDpi)) {
-        // The glyph itself, in the accent colour: a plain face of it, cut by the mask as every face is.
+        // The glyph in the accent colour where its mask is solid; its anti-aliased edge stays as the
+        // face draws it, since the mask blend mixes the bits of two colours rather than the colours.
+        std::vector<uint32_t> mask, face;
+        int width = 0, height = 0, faceWidth = 0, faceHeight = 0;
+        if (!ReadMaskPixels(m_bmpMask, *pDC, mask, width, height)
+            || !ReadMaskPixels(m_bmpNormal, *pDC, face, faceWidth, faceHeight) || width != faceWidth
+            || height != faceHeight)
+            return;
+        for (size_t i = 0; i < face.size(); ++i)
+            if ((mask[i] & 0x00FFFFFFu) == 0)
+                face[i] = (GetRValue(kAccent) << 16) | (GetGValue(kAccent) << 8) | GetBValue(kAccent);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
         CBitmap accent;
-        accent.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-        {
-            CMemoryDC accentDC(*pDC);
-            CSelectObject selected(accentDC, accent);
-            accentDC.FillSolidRect(CRect(0, 0, rc.Width(), rc.Height()), kAccent);
-        }
+        if (!accent.Attach(::CreateDIBSection(*pDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))
+            return;
+        memcpy(bits, face.data(), face.size() * sizeof(uint32_t));
         DrawStateBitmap(pDC, accent, rc);
         return;
     }

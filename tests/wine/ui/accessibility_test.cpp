@@ -230,6 +230,26 @@ TEST(Accessibility, TheFocusMarkShowsOnlyOnceTheKeyboardIsInUse)
                 ++(x >= 380 && x < 540 && y >= 336 && y < 384 ? changedInCancel : changedElsewhere);
     EXPECT_GT(changedInCancel, 100) << "no focus mark on 취소";
     EXPECT_EQ(0, changedElsewhere);
+
+    // The small caption glyphs have no room for a ring: the focused one turns pink.
+    ::PostMessageW(dlg.hWnd, WM_NEXTDLGCTL, 0, FALSE);
+    ::PostMessageW(dlg.hWnd, WM_NEXTDLGCTL, 0, FALSE);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "minimise"); }, 2000));
+    auto pinkPixels = [&](const uitest::Capture& focused, const RECT& glyph) {
+        int pink = 0;
+        for (int y = glyph.top; y < glyph.bottom; ++y)
+            for (int x = glyph.left; x < glyph.right; ++x)
+                if (focused.At(x, y) != mouse.At(x, y) && (focused.At(x, y) >> 16) > 0xC0
+                    && ((focused.At(x, y) >> 8) & 0xFF) < 0xA0)
+                    ++pink;
+        return pink;
+    };
+    const uitest::Capture minimise = uitest::CaptureWindow(dlg.hWnd, L"main_focus_mark_on_minimise");
+    EXPECT_GT(pinkPixels(minimise, RECT{677, 24, 694, 28}), 20) << "the focused minimise glyph is not pink";
+    ::PostMessageW(dlg.hWnd, WM_NEXTDLGCTL, 0, FALSE);
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "cross"); }, 2000));
+    const uitest::Capture cross = uitest::CaptureWindow(dlg.hWnd, L"main_focus_mark_on_cross");
+    EXPECT_GT(pinkPixels(cross, RECT{725, 18, 740, 34}), 10) << "the focused cross is not pink";
 }
 
 TEST(Accessibility, TheMessageHasATitleItsTextAndANamedButton)
