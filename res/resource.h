@@ -15,6 +15,15 @@
 #define IDS_NO_INSTALL_RECORD    102
 #define IDS_PROGRAM_RUNNING      103
 #define IDS_REMOVING             104
+// Names that screen readers read: the windows' titles and the buttons, whose captions are pictures.
+#define IDS_TITLE_MAIN           105
+#define IDS_TITLE_MESSAGE        106
+#define IDS_NAME_CLOSE           107
+#define IDS_NAME_MINIMIZE        108
+#define IDS_NAME_CANCEL          109
+#define IDS_NAME_UNINSTALL       110
+#define IDS_NAME_FINISH          111
+#define IDS_NAME_OK              112
 
 // Skin bitmaps. A dialog's image precedes its mask; a button's mask precedes its image.
 #define IDB_MAIN_BK              129

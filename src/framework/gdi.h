@@ -1,4 +1,4 @@
-// GDI objects: CGdiObject owns one HGDIOBJ; CBitmap, CFont and CRgn are its kinds, with the calls that
+// GDI objects: CGdiObject owns one HGDIOBJ; CBitmap, CFont, CPen and CRgn are its kinds, with the calls that
 // make them.
 //
 // Conventions: the object owns its handle and deletes it when it is destroyed, when it makes or attaches
@@ -69,6 +69,16 @@ public:
     HFONT Detach() { return static_cast<HFONT>(CGdiObject::Detach()); }
     HFONT GetSafeHandle() const { return static_cast<HFONT>(CGdiObject::GetSafeHandle()); }
     operator HFONT() const { return GetSafeHandle(); }
+};
+
+class CPen : public CGdiObject {
+public:
+    BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor)
+    {
+        return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+    }
+    HPEN GetSafeHandle() const { return static_cast<HPEN>(CGdiObject::GetSafeHandle()); }
+    operator HPEN() const { return GetSafeHandle(); }
 };
 
 class CRgn : public CGdiObject {

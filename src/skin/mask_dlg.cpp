@@ -2,16 +2,26 @@
 
 #include "framework/dc.h"
 #include "skin/mask_region.h"
+#include "skin/skin_dpi.h"
 
 using derovavuruv::skin::MaskPixels;
 using derovavuruv::skin::MaskSide;
+using derovavuruv::skin::Resampling;
 using derovavuruv::skin::ScanMaskRuns;
 
 BOOL CMaskDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    HideFocusCuesUntilKeyboard();
+    KeepDialogDpiScalingOwn(m_hWnd);
+    m_nDpi = WindowDpi(m_hWnd);
+    LoadSkinAtDpi();
+    return TRUE;
+}
 
-    if (m_bmpMask.LoadBitmap(GetMaskBitmapID())) {
+void CMaskDlg::LoadSkinAtDpi()
+{
+    if (LoadBitmapForDpi(m_bmpMask, GetMaskBitmapID(), m_nDpi, Resampling::Nearest)) {
         m_bMaskLoaded = TRUE;
         BITMAP bm{};
         m_bmpMask.GetBitmap(&bm);
@@ -26,11 +36,20 @@ BOOL CMaskDlg::OnInitDialog()
         ApplyMaskRegion();
     }
 
-    if (m_bmpBk.LoadBitmap(GetBkBitmapID())) {
+    if (LoadBitmapForDpi(m_bmpBk, GetBkBitmapID(), m_nDpi, Resampling::Smooth)) {
         m_bBkLoaded = TRUE;
         InvalidateRect(nullptr, TRUE);
     }
-    return TRUE;
+}
+
+void CMaskDlg::OnDpiChanged(UINT) {}
+
+void CMaskDlg::HideFocusCuesUntilKeyboard()
+{
+    // A dialog opened over one in which the keyboard is in use shows them at once, as its owner does.
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    const bool ownerShows = owner && !(::SendMessageW(owner, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(ownerShows ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,6 +58,32 @@ LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         OnPaint();
         return 0;
+    case WM_CHANGEUISTATE:
+    case WM_UPDATEUISTATE: {
+        // Wine keeps no UI state of its own (WM_QUERYUISTATE answers 0 there): the dialog keeps it for
+        // its skin controls, and passes the message on for the system's own bookkeeping.
+        const UINT before = m_nUiState;
+        if (LOWORD(wParam) == UIS_SET)
+            m_nUiState |= HIWORD(wParam);
+        else if (LOWORD(wParam) == UIS_CLEAR)
+            m_nUiState &= ~static_cast<UINT>(HIWORD(wParam));
+        const LRESULT result = Default();
+        if (m_nUiState != before)
+            for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ::InvalidateRect(child, nullptr, TRUE);
+        return result;
+    }
+    case WM_QUERYUISTATE:
+        return m_nUiState;
+    case WM_DPICHANGED: {
+        // The window keeps the place the system suggests and takes the skin's size at the new DPI.
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        m_nDpi = LOWORD(wParam);
+        SetWindowPos(nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        LoadSkinAtDpi();
+        OnDpiChanged(m_nDpi);
+        return 0;
+    }
     case WM_ERASEBKGND: {
         CDC dc(reinterpret_cast<HDC>(wParam));
         return OnEraseBkgnd(&dc);

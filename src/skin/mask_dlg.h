@@ -2,6 +2,9 @@
 // bitmap the derived class names, and from then on shows its background image instead of the dialog's
 // own background.
 //
+// At any DPI but 96 the pictures are resampled to DPI / 96 of their size at WM_INITDIALOG and again at
+// WM_DPICHANGED, when the derived dialog lays out its controls anew (OnDpiChanged).
+//
 // Ownership: the dialog owns both bitmaps; the window owns its region. The derived dialog's template must
 // have no caption and no frame, so that the mask lies over the client area. A dialog runs on the thread
 // that calls DoModal, which may be a worker thread.
@@ -19,7 +22,12 @@ public:
     virtual UINT GetMaskBitmapID() = 0;
     virtual UINT GetBkBitmapID() = 0;
 
+    // The DPI the skin is drawn at; 96 until WM_INITDIALOG.
+    UINT GetDpi() const { return m_nDpi; }
+
 protected:
+    // After the window has taken its size and outline at a new DPI: the controls follow.
+    virtual void OnDpiChanged(UINT nDpi);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -27,9 +35,17 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     // Cuts the mask's white pixels out of the window; nothing when the mask did not load.
     void ApplyMaskRegion();
+    // Focus cues start hidden, so that under the mouse the window shows no focus, and show from the first
+    // use of the keyboard on (the skin buttons ask for that).
+    void HideFocusCuesUntilKeyboard();
+    // Loads both pictures at m_nDpi and gives the window the mask's size and outline.
+    void LoadSkinAtDpi();
 
     CBitmap m_bmpMask;
     CBitmap m_bmpBk;
     BOOL m_bMaskLoaded = FALSE;
     BOOL m_bBkLoaded = FALSE;
+    UINT m_nDpi = 96;
+    // UISF_HIDEFOCUS and UISF_HIDEACCEL as the dialog last set or cleared them.
+    UINT m_nUiState = 0;
 };

@@ -2,15 +2,31 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <vector>
+
 #include "framework/dc.h"
 #include "skin/mask_region.h"
+#include "skin/skin_dpi.h"
+
+using derovavuruv::skin::Resampling;
+
+namespace {
+
+// The skin's accent, the pink of its buttons and progress bar.
+const COLORREF kAccent = RGB(246, 86, 159);
+const COLORREF kRing = RGB(255, 255, 255);
+// Buttons at least this high (at 96 DPI) have room for a ring inside; smaller glyphs change colour instead.
+const int kRingMinHeight = 24;
+
+}  // namespace
 
 std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID,
                                               UINT nOverID, UINT nDisabledID, UINT nMaskID, BOOL bCheckBox)
 {
     auto button = std::make_unique<CSkinButton>();
-    button->Create(L"", WS_CHILD | WS_VISIBLE | (bCheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON), CRect(0, 0, 0, 0),
-                   pParent, nID);
+    button->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | (bCheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON),
+                   CRect(0, 0, 0, 0), pParent, nID);
     button->SkinAndPlace(nNormalID, nDownID, nOverID, nDisabledID, nMaskID, x, y);
     return button;
 }
@@ -20,14 +36,31 @@ BOOL CSkinButton::SkinAndPlace(UINT nNormalID, UINT nDownID, UINT nOverID, UINT 
 {
     if (nNormalID == 0 || nDownID == 0)
         return FALSE;
+    m_skin = Skin{nNormalID, nDownID, nOverID, nDisabledID, nMaskID, x, y};
+    m_nDpi = WindowDpi(::GetParent(m_hWnd));
     CBitmap normal;
     BITMAP bm{};
     if (normal.LoadBitmap(nNormalID))
         normal.GetBitmap(&bm);
-    MoveWindow(x, y, bm.bmWidth, bm.bmHeight, TRUE);
+    MoveWindow(ScaleToDpi(x, m_nDpi), ScaleToDpi(y, m_nDpi), ScaleToDpi(bm.bmWidth, m_nDpi),
+               ScaleToDpi(bm.bmHeight, m_nDpi), TRUE);
     LoadSkinBitmaps(nNormalID, nDownID, nOverID, nDisabledID, nMaskID);
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
+}
+
+void CSkinButton::ApplyDpi(UINT nDpi)
+{
+    if (nDpi == m_nDpi || m_skin.normal == 0)
+        return;
+    m_nDpi = nDpi;
+    CBitmap normal;
+    BITMAP bm{};
+    if (normal.LoadBitmap(m_skin.normal))
+        normal.GetBitmap(&bm);
+    MoveWindow(ScaleToDpi(m_skin.x, nDpi), ScaleToDpi(m_skin.y, nDpi), ScaleToDpi(bm.bmWidth, nDpi),
+               ScaleToDpi(bm.bmHeight, nDpi), TRUE);
+    LoadSkinBitmaps(m_skin.normal, m_skin.down, m_skin.over, m_skin.disabled, m_skin.mask);
 }
 
 void CSkinButton::LoadSkinBitmaps(UINT nNormalID, UINT nDownID, UINT nOverID, UINT nDisabledID, UINT nMaskID)
@@ -39,15 +72,15 @@ void CSkinButton::LoadSkinBitmaps(UINT nNormalID, UINT nDownID, UINT nOverID, UI
     m_bmpMask.DeleteObject();
 
     if (nNormalID)
-        m_bmpNormal.LoadBitmap(nNormalID);
+        LoadBitmapForDpi(m_bmpNormal, nNormalID, m_nDpi, Resampling::Smooth);
     if (nDownID)
-        m_bmpDown.LoadBitmap(nDownID);
+        LoadBitmapForDpi(m_bmpDown, nDownID, m_nDpi, Resampling::Smooth);
     if (nOverID)
-        m_bmpOver.LoadBitmap(nOverID);
+        LoadBitmapForDpi(m_bmpOver, nOverID, m_nDpi, Resampling::Smooth);
     if (UINT disabled = nDisabledID ? nDisabledID : nNormalID)
-        m_bmpDisabled.LoadBitmap(disabled);
+        LoadBitmapForDpi(m_bmpDisabled, disabled, m_nDpi, Resampling::Smooth);
     if (nMaskID) {
-        m_bmpMask.LoadBitmap(nMaskID);
+        LoadBitmapForDpi(m_bmpMask, nMaskID, m_nDpi, Resampling::Nearest);
         CRgn region;
         if (region.Attach(MaskBitmapToRegion(m_bmpMask, this))) {
             m_hShapeRgn = region.Detach();
@@ -94,6 +127,26 @@ LRESULT CSkinButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnBmSetCheck(wParam, lParam);
     case BM_GETCHECK:
         return OnBmGetCheck(wParam, lParam);
+    case WM_GETDLGCODE:
+        return OnGetDlgCode();
+    case BM_SETSTYLE:
+        // The dialog manager marks the focused push button as the default one; the button stays
+        // owner-drawn (its type would be replaced) and tells the default apart by the focus itself.
+        if (lParam)
+            InvalidateRect(nullptr, TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        // Focus reached by Tab or the arrow keys shows the focus cues from now on, as the dialog manager
+        // does on Windows; Wine's sends nothing of the kind.
+        if (::GetKeyState(VK_TAB) < 0 || ::GetKeyState(VK_LEFT) < 0 || ::GetKeyState(VK_RIGHT) < 0
+            || ::GetKeyState(VK_UP) < 0 || ::GetKeyState(VK_DOWN) < 0)
+            ::SendMessageW(::GetAncestor(m_hWnd, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        return Default();
+    case WM_UPDATEUISTATE: {
+        LRESULT result = Default();
+        InvalidateRect(nullptr, TRUE);
+        return result;
+    }
     default:
         return CButton::WindowProc(message, wParam, lParam);
     }
@@ -225,6 +278,63 @@ void CSkinButton::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct)
     if (face == &m_bmpNormal && m_bHovering && m_bmpOver.GetSafeHandle())
         face = &m_bmpOver;
     DrawStateBitmap(&dc, *face, rc);
+    if (ShowsFocusMark(state))
+        DrawFocusMark(&dc, rc);
+}
+
+bool CSkinButton::ShowsFocusMark(UINT itemState) const
+{
+    if (!(itemState & ODS_FOCUS) || (itemState & ODS_NOFOCUSRECT))
+        return false;
+    // The window's state rather than the button's own: a child made after the state was set has not
+    // heard of it.
+    return !(::SendMessageW(::GetAncestor(m_hWnd, GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+void CSkinButton::DrawFocusMark(CDC* pDC, const CRect& rc)
+{
+    if (rc.Height() < ScaleToDpi(kRingMinHeight, m_nDpi)) {
+        // The glyph in the accent colour where its mask is solid; its anti-aliased edge stays as the
+        // face draws it, since the mask blend mixes the bits of two colours rather than the colours.
+        std::vector<uint32_t> mask, face;
+        int width = 0, height = 0, faceWidth = 0, faceHeight = 0;
+        if (!ReadMaskPixels(m_bmpMask, *pDC, mask, width, height)
+            || !ReadMaskPixels(m_bmpNormal, *pDC, face, faceWidth, faceHeight) || width != faceWidth
+            || height != faceHeight)
+            return;
+        for (size_t i = 0; i < face.size(); ++i)
+            if ((mask[i] & 0x00FFFFFFu) == 0)
+                face[i] = (GetRValue(kAccent) << 16) | (GetGValue(kAccent) << 8) | GetBValue(kAccent);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        CBitmap accent;
+        if (!accent.Attach(::CreateDIBSection(*pDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))
+            return;
+        memcpy(bits, face.data(), face.size() * sizeof(uint32_t));
+        DrawStateBitmap(pDC, accent, rc);
+        return;
+    }
+    // A ring following the pill inside its edge.
+    const int inset = ScaleToDpi(4, m_nDpi);
+    const int width = ScaleToDpi(2, m_nDpi);
+    const int round = rc.Height() - 2 * inset;
+    CPen pen;
+    pen.CreatePen(PS_INSIDEFRAME, width, kRing);
+    CSelectObject penSelected(*pDC, pen);
+    CSelectObject brushSelected(*pDC, ::GetStockObject(NULL_BRUSH));
+    ::RoundRect(*pDC, rc.left + inset, rc.top + inset, rc.right - inset, rc.bottom - inset, round, round);
+}
+
+LRESULT CSkinButton::OnGetDlgCode()
+{
+    // A push button to the dialog manager, whatever the button's kind: Enter presses the focused one.
+    return DLGC_BUTTON | (::GetFocus() == m_hWnd ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
 void CSkinButton::DrawStateBitmap(CDC* pDC, HBITMAP hFace, const CRect& rc)

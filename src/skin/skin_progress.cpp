@@ -3,23 +3,40 @@
 #include "framework/dc.h"
 #include "resource.h"
 #include "skin/mask_region.h"
+#include "skin/skin_dpi.h"
+
+using derovavuruv::skin::Resampling;
 
 std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
 {
     auto bar = std::make_unique<CQzSkinProgressControl>();
     bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 0, 0), pParent, nID);
+    bar->m_nX = x;
+    bar->m_nY = y;
+    bar->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
     bar->LoadSkin();
     bar->SetSkinRange(100);
     bar->SetSkinPos(0);
+    bar->ApplyDpi(bar->m_nDpi);
+    bar->ShowWindow(SW_HIDE);
+    return bar;
+}
+
+void CQzSkinProgressControl::ApplyDpi(UINT nDpi)
+{
+    if (nDpi != m_nDpi) {
+        m_nDpi = nDpi;
+        LoadSkin();
+    }
     BITMAP bm{};
     {
         CBitmap mask;
         if (mask.LoadBitmap(IDB_PROGRESS_MASK))
             mask.GetBitmap(&bm);
     }
-    bar->MoveWindow(x, y, bm.bmWidth, bm.bmHeight + 5, TRUE);
-    bar->ShowWindow(SW_HIDE);
-    return bar;
+    // Five rows more than the pictures, which the outline hides.
+    MoveWindow(ScaleToDpi(m_nX, nDpi), ScaleToDpi(m_nY, nDpi), ScaleToDpi(bm.bmWidth, nDpi),
+               ScaleToDpi(bm.bmHeight + 5, nDpi), TRUE);
 }
 
 void CQzSkinProgressControl::LoadSkin()
@@ -27,10 +44,10 @@ void CQzSkinProgressControl::LoadSkin()
     m_bmpFill.DeleteObject();
     m_bmpBar.DeleteObject();
     m_bmpMask.DeleteObject();
-    m_bmpFill.LoadBitmap(IDB_PROGRESS_FILL);
-    m_bmpBar.LoadBitmap(IDB_PROGRESS_BAR);
+    LoadBitmapForDpi(m_bmpFill, IDB_PROGRESS_FILL, m_nDpi, Resampling::Smooth);
+    LoadBitmapForDpi(m_bmpBar, IDB_PROGRESS_BAR, m_nDpi, Resampling::Smooth);
     CRgn region;
-    if (m_bmpMask.LoadBitmap(IDB_PROGRESS_MASK))
+    if (LoadBitmapForDpi(m_bmpMask, IDB_PROGRESS_MASK, m_nDpi, Resampling::Nearest))
         region.Attach(MaskBitmapToRegion(m_bmpMask, this));
     m_hRgn = region.Detach();
     if (m_hRgn)
@@ -49,6 +66,8 @@ void CQzSkinProgressControl::SetSkinPos(int nPos)
     m_fill.SetPos(nPos);
     SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_fill.Pos()), 0);
     Invalidate(FALSE);
+    // Screen readers hear of the new value by this event, which Wine's progress control does not raise.
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 LRESULT CQzSkinProgressControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,6 +4,9 @@
 // Ownership: the control owns its three bitmaps; the window owns its region (m_hRgn is a record only). The
 // native control keeps its own copy of range and position and paints itself in its default look when a
 // picture is missing. Used only by the thread that owns the main dialog.
+//
+// Screen readers read the native control's range and position as the bar's value; every new position is
+// announced as a value change. DPI: place and pictures follow the parent's DPI (ApplyDpi).
 #pragma once
 
 #include "framework/controls.h"
@@ -22,6 +25,12 @@ public:
     void SetSkinPos(int nPos);
 
     const derovavuruv::skin::ProgressFill& Fill() const { return m_fill; }
+
+    // Reloads the pictures and the outline at nDpi and moves the bar to its place there.
+    void ApplyDpi(UINT nDpi);
+    // Where CreateSkinProgress put the bar, at 96 DPI.
+    int m_nX = 0, m_nY = 0;
+    UINT m_nDpi = 96;
 
     CBitmap m_bmpMask;
     HRGN m_hRgn = nullptr;

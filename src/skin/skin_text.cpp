@@ -1,6 +1,7 @@
 #include "skin/skin_text.h"
 
 #include "framework/dc.h"
+#include "skin/skin_dpi.h"
 
 std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx,
                                             int cy, COLORREF crText, int nFontHeight, int nFontWeight,
@@ -14,21 +15,37 @@ std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, UINT nID, const CStri
     label->m_strFaceName = strFaceName;
     label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, CRect(0, 0, 0, 0), pParent, nID);
     label->ModifyStyleEx(0, WS_EX_TRANSPARENT | WS_EX_COMPOSITED, 0);
-    if (cx <= 0 && cy <= 0) {
-        CSize size = label->GetTextSize();
-        cx = size.cx;
-        cy = size.cy;
-    }
-    label->MoveWindow(x, y, cx, cy, TRUE);
+    label->SetWindowText(strText);
+    label->m_nX = x;
+    label->m_nY = y;
+    label->m_nCx = cx;
+    label->m_nCy = cy;
+    label->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
+    label->ApplyDpi(label->m_nDpi);
     label->ShowWindow(SW_SHOW);
     return label;
 }
 
+void CQzSkinText::ApplyDpi(UINT nDpi)
+{
+    m_nDpi = nDpi;
+    int cx = m_nCx, cy = m_nCy;
+    if (cx <= 0 && cy <= 0) {
+        CSize size = GetTextSize();
+        cx = size.cx;
+        cy = size.cy;
+    } else {
+        cx = ScaleToDpi(cx, nDpi);
+        cy = ScaleToDpi(cy, nDpi);
+    }
+    MoveWindow(ScaleToDpi(m_nX, nDpi), ScaleToDpi(m_nY, nDpi), cx, cy, TRUE);
+}
+
 BOOL CQzSkinText::CreateLabelFont(CFont& font) const
 {
-    return font.CreateFont(m_nFontHeight, 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                           m_strFaceName);
+    return font.CreateFont(ScaleToDpi(m_nFontHeight, m_nDpi), 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, m_strFaceName);
 }
 
 CSize CQzSkinText::GetTextSize()

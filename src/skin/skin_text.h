@@ -7,7 +7,10 @@
 // reads better centred under its heading than ragged on the right.
 //
 // Ownership: the label holds its text itself; the window text is not what it shows, and SetWindowText
-// changes nothing on screen. Fonts are created for each paint or measurement and deleted right after.
+// changes nothing on screen. CreateSkinText sets the window text to the same text, so that screen
+// readers read what the label shows.
+//
+// DPI: place, size and font height are given for 96 DPI and follow the parent's DPI (ApplyDpi). Fonts are created for each paint or measurement and deleted right after.
 // Objects come from CreateSkinText, belong to the caller and are used by the thread that made the window.
 #pragma once
 
@@ -27,6 +30,12 @@ public:
     int m_nFontHeight = 20;
     int m_nFontWeight = FW_NORMAL;
     CString m_strFaceName;
+
+    // Moves and sizes the label for nDpi and draws its font at that DPI.
+    void ApplyDpi(UINT nDpi);
+    // Where CreateSkinText put the label, at 96 DPI; cx and cy as given.
+    int m_nX = 0, m_nY = 0, m_nCx = 0, m_nCy = 0;
+    UINT m_nDpi = 96;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

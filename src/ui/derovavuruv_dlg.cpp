@@ -49,8 +49,62 @@ BOOL CDeRovavuruvDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
 
     CreateSkinControls();
+    NameAndOrderControls();
     OnUninstallState(UNINSTALL_FAILED);
+    // TRUE: the dialog manager focuses the first tab stop, 취소.
     return TRUE;
+}
+
+void CDeRovavuruvDlg::NameAndOrderControls()
+{
+    CString title;
+    if (title.LoadString(IDS_TITLE_MAIN))
+        SetWindowText(title);
+    struct Named {
+        CWnd* control;
+        UINT name;
+    };
+    // Reading order: the question, then the choices, then the window's own buttons at the top right.
+    const Named order[] = {
+        {m_pTxtQuestion.get(), 0},
+        {m_pTxtNote.get(), 0},
+        {m_pTxtFarewell.get(), 0},
+        {m_pProgress.get(), 0},
+        {m_pBtnCancel.get(), IDS_NAME_CANCEL},
+        {m_pBtnUninstall.get(), IDS_NAME_UNINSTALL},
+        {m_pBtnFinish.get(), IDS_NAME_FINISH},
+        {m_pBtnMinimize.get(), IDS_NAME_MINIMIZE},
+        {m_pBtnCross.get(), IDS_NAME_CLOSE},
+    };
+    HWND previous = HWND_TOP;
+    for (const Named& named : order) {
+        if (!named.control)
+            continue;
+        CString name;
+        if (named.name && name.LoadString(named.name))
+            named.control->SetWindowText(name);
+        ::SetWindowPos(*named.control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = *named.control;
+    }
+}
+
+void CDeRovavuruvDlg::FocusControl(CWnd* control)
+{
+    if (control && ::GetActiveWindow() == m_hWnd)
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->GetSafeHwnd()), TRUE);
+}
+
+void CDeRovavuruvDlg::OnDpiChanged(UINT nDpi)
+{
+    for (auto button : {&m_pBtnCross, &m_pBtnMinimize, &m_pBtnUninstall, &m_pBtnCancel, &m_pBtnFinish})
+        if (*button)
+            (*button)->ApplyDpi(nDpi);
+    for (auto label : {&m_pTxtQuestion, &m_pTxtNote, &m_pTxtFarewell})
+        if (*label)
+            (*label)->ApplyDpi(nDpi);
+    if (m_pProgress)
+        m_pProgress->ApplyDpi(nDpi);
+    Invalidate(TRUE);
 }
 
 // Buttons use one bitmap for all four faces, so a check box's check state never shows. Texts are as large
@@ -146,14 +200,20 @@ void CDeRovavuruvDlg::OnUninstallState(int nState)
     case UNINSTALL_FAILED:
         apply({{cancel, SW_SHOW}, {confirm, SW_SHOW}, {finish, SW_HIDE}, {farewell, SW_HIDE}, {progress, SW_HIDE},
                {question, SW_SHOW}, {note, SW_SHOW}});
+        // The safe choice first, also when the question comes back after a failed run.
+        FocusControl(cancel);
         break;
     case UNINSTALL_RUNNING:
         apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_SHOWNORMAL}, {cancel, SW_HIDE},
                {confirm, SW_HIDE}, {finish, SW_HIDE}, {farewell, SW_HIDE}});
+        // The bar rather than wherever the hidden button's focus would go: a screen reader follows its
+        // value from there.
+        FocusControl(progress);
         break;
     case UNINSTALL_SUCCEEDED:
         apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_HIDE}, {cancel, SW_HIDE}, {confirm, SW_HIDE},
                {finish, SW_SHOW}, {farewell, SW_SHOW}});
+        FocusControl(finish);
         break;
     default:
         break;

@@ -7,6 +7,11 @@
 // thread object of its latest worker too; the worker itself holds only the dialog's window handle and its
 // own copy of what it was started with, so the dialog may end while it runs. Everything here runs on the
 // thread that calls DoModal.
+//
+// Keyboard and screen readers: Tab and Shift+Tab go through the visible buttons in reading order (the
+// dialog's buttons, then minimise and the cross); 취소 has the focus when the question is asked, the
+// progress bar while the removal runs, the finish button once it is done. Every button and text has its
+// Korean name as window text.
 #pragma once
 
 #include <memory>
@@ -68,6 +73,11 @@ protected:
     void OnWorkerDone(int nState);
 
     void CreateSkinControls();
+    // Screen readers' names, and the Tab order, which is the children's z-order.
+    void NameAndOrderControls();
+    // The focus to control, when the dialog is the active window (it never takes the activation).
+    void FocusControl(CWnd* control);
+    void OnDpiChanged(UINT nDpi) override;
     // The progress bar at the place of its row in the control table.
     std::unique_ptr<CQzSkinProgressControl> CreateProgressBar();
 

@@ -33,6 +33,20 @@ void CQzMsgDlg::CreateMsgControls()
                                    700, L"微软雅黑");
     m_pBtnOK = CreateSkinButton(this, IDC_BTN_OK, 295, 193, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK,
                                 IDB_BTN_OK_MASK, FALSE);
+    CString name;
+    if (name.LoadString(IDS_TITLE_MESSAGE))
+        SetWindowText(name);
+    if (name.LoadString(IDS_NAME_OK))
+        m_pBtnOK->SetWindowText(name);
+}
+
+void CQzMsgDlg::OnDpiChanged(UINT nDpi)
+{
+    if (m_pTxtMessage)
+        m_pTxtMessage->ApplyDpi(nDpi);
+    if (m_pBtnOK)
+        m_pBtnOK->ApplyDpi(nDpi);
+    Invalidate(TRUE);
 }
 
 BOOL CQzMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)

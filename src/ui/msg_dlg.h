@@ -1,6 +1,7 @@
 // CQzMsgDlg: the uninstaller's own message box, a skinned window with one text and one OK button.
 // ShowSkinMessage runs it modally on the calling thread, which may be a worker thread while the owner
-// belongs to the main thread; the owner stays disabled until the message is closed.
+// belongs to the main thread; the owner stays disabled until the message is closed. Screen readers read
+// its title, 알림, its text and its button, 확인, which has the focus.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void OnDpiChanged(UINT nDpi) override;
 
 private:
     void CreateMsgControls();

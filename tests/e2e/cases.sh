@@ -311,3 +311,71 @@ check_restart_swap() {
   [ "$(ls "$c/victim" | wc -l)" = 3 ] || fail "the victim folder's entries changed at the restart"
   ls "$c/users/$user/Temp/$product_key"/~in-use-* >/dev/null 2>&1 && fail "the moved helper was not deleted at the restart"
 }
+
+# --- Keyboard: 취소 has the focus when the question opens; Tab goes 취소 → 삭제 → 최소화 → 닫기 and round,
+# Shift+Tab back; Enter and Space press the focused button; Esc does what the cross does. ----------------
+key() { xdotool key --delay 200 "$@"; }
+# The pixels of a rectangle of window w (x y width height in its client area) into file.
+crop_shot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  import -window root -crop "${4}x${5}+$((X + $2))+$((Y + $3))" +repage "$6" 2>/dev/null
+}
+same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+
+seed_keyboard_confirm() { :; }
+drive_keyboard_confirm() {
+  local w; w=$(main_window) || return
+  sleep 1
+  local before=$E2E_SHOTS/$CASE-delete-unfocused.png after=$E2E_SHOTS/$CASE-delete-focused.png
+  crop_shot "$w" 570 336 160 48 "$before"
+  key Tab
+  sleep 0.5
+  crop_shot "$w" 570 336 160 48 "$after"
+  shot 1-delete-focused
+  same_pixels "$before" "$after" && fail "Tab showed no focus mark on 삭제"
+  # Twice round the end of the order and back: 최소화, then 삭제 again.
+  key Tab shift+Tab
+  sleep 0.5
+  crop_shot "$w" 570 336 160 48 "$E2E_SHOTS/$CASE-delete-refocused.png"
+  same_pixels "$after" "$E2E_SHOTS/$CASE-delete-refocused.png" || fail "Shift+Tab did not come back to 삭제"
+  key Return
+  for _ in $(seq 600); do wait_done && break; sleep 0.1; done
+  sleep 1
+  shot 2-finished
+  # The finish button has the focus now; Space presses it as Enter would.
+  key space
+}
+check_keyboard_confirm() { full_removal_checks; }
+
+seed_keyboard_escape() { :; }
+drive_keyboard_escape() {
+  local w; w=$(main_window) || return
+  sleep 1
+  key Escape
+  for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
+  [ -z "$(windows)" ] || fail "Esc did not close the question"
+}
+check_keyboard_escape() { nothing_removed_checks; }
+
+# The message dialog by keyboard: it opens over a dialog in which the keyboard is in use, so its 확인 shows
+# the focus mark at once; Enter closes it, 취소 has the focus again, and Esc ends the program.
+seed_keyboard_message() { seed_no_record; }
+drive_keyboard_message() {
+  local w m; w=$(main_window) || return
+  sleep 1
+  key Tab Return
+  wait_window 486x272 30 || { fail "no message dialog"; return; }
+  m=$(window_of_size 486x272)
+  sleep 1
+  shot 1-message-focused
+  crop_shot "$m" 295 193 160 48 "$E2E_SHOTS/$CASE-ok-focused.png"
+  key Return
+  sleep 2
+  window_of_size 486x272 >/dev/null && fail "Enter did not close the message"
+  shot 2-asking-again
+  key Escape
+  for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
+  [ -z "$(windows)" ] || fail "Esc did not close the question after the message"
+}
+check_keyboard_message() { check_no_record; }
