@@ -104,7 +104,7 @@ HWND WaitForWindowOf(DWORD processId, int childId)
 }
 
 // A screenshot, where the screen can hold the window: a screen smaller than the window (the bench's
-// 1280 × 1024 at 192 DPI) shows it in part, and under Wine not at all.
+// 1280 × 1024 at 192 DPI, say; winebench's is 2560 × 1600) shows it in part, and under Wine not at all.
 void CaptureIfOnScreen(HWND hWnd, const std::wstring& name)
 {
     RECT rc;
