@@ -13,6 +13,7 @@
 #include "engine/reg_value.h"
 #include "framework/win_app.h"
 #include "worker/portable/uninstall_outcome.h"
+#include "worker/started_uninstaller.h"
 #include "worker/uninstall_session.h"
 #include "worker/uninstall_worker.h"
 #include "worker/waiting_caller.h"
@@ -159,6 +160,10 @@ int RunCopy(CWinApp& app, const wchar_t* productKey, const UnattendedOptions& op
             session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
         return Ending(session->log, outcome);
     };
+
+    // While the first process is sure to be there: it waits for the claim below, and without a switch it ends
+    // right after it.
+    session->startedFrom = StartedUninstallerFolder();
 
     SingleUninstall single(productKey);
     const SingleUninstall::Claim claim = single.TakeAsCopy(10000);

@@ -11,7 +11,7 @@ int RunUninstall(const UninstallStart& start)
     UninstallServices services;
     services.showMessage = start.showMessage;
     services.session = start.session.get();
-    services.startedFrom = StartedUninstallerFolder();
+    services.startedFrom = start.session ? start.session->startedFrom : StartedUninstallerFolder();
     const UninstallOutcome outcome = RunUninstallOn(start.dialogWindow, start.productKey, services);
     if (start.session)
         start.session->Settle(outcome);
@@ -23,7 +23,7 @@ UninstallOutcome RunWithoutWindow(const CString& productKey, UninstallSession& s
     UninstallServices services;
     services.post = DiscardPost;
     services.session = &session;
-    services.startedFrom = StartedUninstallerFolder();
+    services.startedFrom = session.startedFrom;
     const UninstallOutcome outcome = RunUninstallOn(nullptr, productKey, services);
     session.Settle(outcome);
     return outcome;

@@ -239,6 +239,12 @@ check_silent_private_folder_squatted() {
 }
 
 # A record that names another folder than the one the uninstaller was started from counts as none.
+# A record that names another folder than the one the uninstaller was started from, in a run with a window: the
+# first process has ended long before the confirm click, and the copy still knows where it came from.
+seed_record_elsewhere() { seed_silent_record_elsewhere; }
+drive_record_elsewhere() { confirm_expect_message; }
+check_record_elsewhere() { nothing_removed_checks; }
+
 seed_silent_record_elsewhere() { "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games\Keep' /f "${view[@]}" >/dev/null 2>&1; }
 caller_silent_record_elsewhere() { caller_args 1 /S; }
 drive_silent_record_elsewhere() { no_window_until_done; }
