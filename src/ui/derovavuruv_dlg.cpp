@@ -20,8 +20,6 @@ CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
 {
 }
 
-CDeRovavuruvDlg::~CDeRovavuruvDlg() = default;
-
 UINT CDeRovavuruvDlg::GetMaskBitmapID()
 {
     return IDB_MAIN_MASK;
