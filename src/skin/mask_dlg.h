@@ -13,9 +13,9 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 
-class CMaskDlg : public CDialogEx {
+class CMaskDlg : public CDialog {
 public:
-    CMaskDlg(UINT nIDTemplate, CWnd* pParentWnd) : CDialogEx(nIDTemplate, pParentWnd) {}
+    CMaskDlg(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
     // Derived dialogs call this first, then create their controls.
     BOOL OnInitDialog() override;

@@ -48,7 +48,7 @@ HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
     int width = 0, height = 0;
     bool read;
     {
-        CClientDC reference(pWnd);
+        CClientDC reference(pWnd ? pWnd->GetSafeHwnd() : nullptr);
         read = ReadMaskPixels(hMask, reference, pixels, width, height);
     }
     CRgn region;

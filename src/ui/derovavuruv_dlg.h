@@ -76,8 +76,6 @@ protected:
     // The focus to control, when the dialog is the active window (it never takes the activation).
     void FocusControl(CWnd* control);
     void OnDpiChanged(UINT nDpi) override;
-    // The progress bar at the place of its row in the control table.
-    std::unique_ptr<CQzSkinProgressControl> CreateProgressBar();
 
     HICON m_hIcon;
     std::unique_ptr<CSkinButton> m_pBtnCross;
@@ -91,8 +89,8 @@ protected:
     std::unique_ptr<CQzSkinProgressControl> m_pProgress;
 
 private:
-    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, and the
-    // member that holds it.
+    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, the states
+    // in which it shows, and the member that holds it.
     struct ControlRow;
     static const ControlRow kControlTable[];
 
@@ -106,7 +104,7 @@ private:
     bool m_bCloseWhenDone = false;
 };
 
-class CAboutDlg : public CDialogEx {
+class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
 };
