@@ -24,6 +24,18 @@ int CBitmap::GetBitmap(BITMAP* pBitMap) const
     return ::GetObjectW(GetSafeHandle(), sizeof(BITMAP), pBitMap);
 }
 
+BITMAPINFO TopDownPixels32(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 CLogFont::CLogFont(const wchar_t* face, int height, int weight) : LOGFONTW{}
 {
     lfHeight = height;

@@ -60,6 +60,9 @@ public:
     operator HBITMAP() const { return GetSafeHandle(); }
 };
 
+// The description of 32-bit BGRA pixels, top row first, for GetDIBits and CreateDIBSection.
+BITMAPINFO TopDownPixels32(int width, int height);
+
 // A font's description: face, height and weight, the rest as the system chooses for a proportional
 // sans-serif (the system's character set, default precision and quality). Change other fields by name.
 struct CLogFont : LOGFONTW {

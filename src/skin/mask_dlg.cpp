@@ -21,7 +21,7 @@ BOOL CMaskDlg::OnInitDialog()
 
 void CMaskDlg::LoadSkinAtDpi()
 {
-    if (LoadBitmapForDpi(m_bmpMask, GetMaskBitmapID(), m_nDpi, Resampling::Nearest)) {
+    if (LoadBitmapForDpi(m_bmpMask, m_pictures.mask, m_nDpi, Resampling::Nearest)) {
         m_bMaskLoaded = TRUE;
         BITMAP bm{};
         m_bmpMask.GetBitmap(&bm);
@@ -36,7 +36,7 @@ void CMaskDlg::LoadSkinAtDpi()
         ApplyMaskRegion();
     }
 
-    if (LoadBitmapForDpi(m_bmpBk, GetBkBitmapID(), m_nDpi, Resampling::Smooth)) {
+    if (LoadBitmapForDpi(m_bmpBk, m_pictures.background, m_nDpi, Resampling::Smooth)) {
         m_bBkLoaded = TRUE;
         InvalidateRect(nullptr, TRUE);
     }

@@ -276,13 +276,7 @@ void CSkinButton::DrawFocusMark(CDC* pDC, const CRect& rc)
         for (size_t i = 0; i < face.size(); ++i)
             if ((mask[i] & 0x00FFFFFFu) == 0)
                 face[i] = (GetRValue(kAccent) << 16) | (GetGValue(kAccent) << 8) | GetBValue(kAccent);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = TopDownPixels32(width, height);
         void* bits = nullptr;
         CBitmap accent;
         if (!accent.Attach(::CreateDIBSection(*pDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))

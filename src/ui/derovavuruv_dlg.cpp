@@ -7,19 +7,9 @@
 #include "worker/uninstall_messages.h"
 
 CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
-    : CMaskDlg(IDD_DEROVAVURUV_DIALOG, pParent),
+    : CMaskDlg(IDD_DEROVAVURUV_DIALOG, {IDB_MAIN_MASK, IDB_MAIN_BK}, pParent),
       m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
-}
-
-UINT CDeRovavuruvDlg::GetMaskBitmapID()
-{
-    return IDB_MAIN_MASK;
-}
-
-UINT CDeRovavuruvDlg::GetBkBitmapID()
-{
-    return IDB_MAIN_BK;
 }
 
 BOOL CDeRovavuruvDlg::OnInitDialog()
@@ -169,27 +159,13 @@ void CDeRovavuruvDlg::CreateSkinControls()
 {
     for (const ControlRow& row : kControlTable) {
         switch (row.kind) {
-        case ControlRow::Kind::Button: {
-            SkinButtonArgs args;
-            args.id = row.id;
-            args.x = row.x;
-            args.y = row.y;
-            args.face = row.face;
-            args.mask = row.mask;
-            args.checkBox = row.checkBox;
-            this->*row.button = CreateSkinButton(this, args);
+        case ControlRow::Kind::Button:
+            this->*row.button = CreateSkinButton(this, {row.id, row.x, row.y, row.face, row.mask, row.checkBox});
             break;
-        }
-        case ControlRow::Kind::Text: {
-            SkinTextArgs args;
-            args.id = row.id;
-            args.text = row.text;
-            args.x = row.x;
-            args.y = row.y;
-            args.fontHeight = row.fontHeight;
-            this->*row.label = CreateSkinText(this, args);
+        case ControlRow::Kind::Text:
+            // As large as the text on one line.
+            this->*row.label = CreateSkinText(this, {row.id, row.text, row.x, row.y, 0, 0, row.fontHeight});
             break;
-        }
         case ControlRow::Kind::Progress:
             m_pProgress = CreateSkinProgress(this, row.id, row.x, row.y);
             break;

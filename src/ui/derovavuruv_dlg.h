@@ -32,8 +32,6 @@ public:
     ~CDeRovavuruvDlg() override;
 
     BOOL OnInitDialog() override;
-    UINT GetMaskBitmapID() override;
-    UINT GetBkBitmapID() override;
 
     // One of UNINSTALL_FAILED, UNINSTALL_RUNNING, UNINSTALL_SUCCEEDED; any other value changes nothing.
     void OnUninstallState(int nState);

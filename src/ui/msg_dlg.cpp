@@ -4,19 +4,9 @@
 #include "skin/skin_button.h"
 #include "skin/skin_text.h"
 
-CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, pParent) {}
+CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, {IDB_MSG_MASK, IDB_MSG_BK}, pParent) {}
 
 CQzMsgDlg::~CQzMsgDlg() = default;
-
-UINT CQzMsgDlg::GetMaskBitmapID()
-{
-    return IDB_MSG_MASK;
-}
-
-UINT CQzMsgDlg::GetBkBitmapID()
-{
-    return IDB_MSG_BK;
-}
 
 BOOL CQzMsgDlg::OnInitDialog()
 {
