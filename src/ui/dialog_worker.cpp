@@ -43,6 +43,9 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_bWorkerRunning)
             return FALSE;
         break;
+    case WM_UNINSTALL_CLOSE:
+        OnCancel();
+        break;
     case WM_UNINSTALL_START:
         OnUninstallStart();
         break;

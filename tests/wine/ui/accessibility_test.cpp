@@ -102,7 +102,7 @@ struct RunningMainDialog {
     ~RunningMainDialog()
     {
         if (hWnd)
-            ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+            ::PostMessageW(hWnd, WM_UNINSTALL_CLOSE, 0, 0);
         runner.WaitDone();
     }
 };

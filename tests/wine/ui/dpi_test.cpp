@@ -204,7 +204,7 @@ TEST(Dpi, AMoveToAMonitorOfAnotherDpiRescalesAndComesBackPixelForPixel)
     }
     const uitest::Capture back = uitest::CaptureWindow(hWnd);
     EXPECT_TRUE(before.pixels == back.pixels) << "not the same picture after returning to 96 DPI";
-    ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+    ::PostMessageW(hWnd, WM_UNINSTALL_CLOSE, 0, 0);
     EXPECT_TRUE(runner.WaitDone());
 }
 

@@ -43,7 +43,7 @@ struct MainDialog {
     ~MainDialog()
     {
         if (!runner.Done() && hWnd)
-            ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
+            ::PostMessageW(hWnd, WM_UNINSTALL_CLOSE, 0, 0);
     }
     bool EndedWith(INT_PTR expected) { return runner.WaitDone() && result == expected; }
 };
@@ -317,7 +317,8 @@ TEST(MainDialog, ACloseWhileTheWorkerRunsIsHeldUntilItEnds)
     ::PostMessageW(dlg.hWnd, WM_UNINSTALL_START, 1, 1);
     ASSERT_TRUE(WaitFor([&] { return !OwnedMessages(dlg.hWnd).empty(); }));
 
-    ::PostMessageW(dlg.hWnd, WM_CLOSE, 0, 0);
+    for (UINT close : {static_cast<UINT>(WM_UNINSTALL_CLOSE), static_cast<UINT>(WM_CLOSE)})
+        ::PostMessageW(dlg.hWnd, close, 0, 0);
     ::PostMessageW(dlg.hWnd, WM_COMMAND, IDCANCEL, 0);
     ::PostMessageW(dlg.hWnd, WM_COMMAND, IDOK, 0);
     EXPECT_FALSE(dlg.runner.WaitDone(1000)) << "the dialog ended while its worker ran";
@@ -342,7 +343,7 @@ TEST(MainDialog, EveryCloseEndsWithCancel)
         {"cross while asking", UNINSTALL_FAILED, "cross", 0, 0},
         {"cross while uninstalling", UNINSTALL_RUNNING, "cross", 0, 0},
         {"finish button", UNINSTALL_SUCCEEDED, "finish", 0, 0},
-        {"close message", UNINSTALL_RUNNING, nullptr, WM_CLOSE, 0},
+        {"close message", UNINSTALL_RUNNING, nullptr, WM_UNINSTALL_CLOSE, 0},
         {"Esc", UNINSTALL_FAILED, nullptr, WM_COMMAND, IDCANCEL},
         {"system menu close", UNINSTALL_RUNNING, nullptr, WM_SYSCOMMAND, SC_CLOSE},
     };

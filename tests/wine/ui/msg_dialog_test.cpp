@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         if (m_owner)
-            ::PostMessageW(m_owner, WM_CLOSE, 0, 0);
+            ::PostMessageW(m_owner, WM_UNINSTALL_CLOSE, 0, 0);
         m_ownerRunner.WaitDone();
     }
 
