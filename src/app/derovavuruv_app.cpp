@@ -1,14 +1,10 @@
 #include "app/derovavuruv_app.h"
 
+#include "app/copy_process.h"
+#include "app/first_process.h"
 #include "app/portable/command_line.h"
-#include "app/unattended_run.h"
-#include "engine/portable/product_key.h"
 
-
-CString g_strProductKey;
-bool g_bRunBin = false;
-
-CDeRovavuruvApp::CDeRovavuruvApp() : CWinApp(nullptr)
+CDeRovavuruvApp::CDeRovavuruvApp()
 {
     m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
 }
@@ -22,15 +18,11 @@ BOOL CDeRovavuruvApp::InitInstance()
     // the copy inherits the mode.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
-    g_strProductKey = derovavuruv::kProductKey;
-    if (derovavuruv::CommandLineHasRunBin(GetCommandLineW()))
-        g_bRunBin = true;
-
-    // The switches for unattended use; without them both modes behave as they always have.
+    // The switches for unattended use; without them both processes behave as they always have.
     const derovavuruv::UnattendedOptions options = derovavuruv::ParseUnattendedOptions(GetCommandLineW());
-    if (g_bRunBin)
-        m_nExitCode = derovavuruv::RunCopy(*this, g_strProductKey, options);
+    if (derovavuruv::CommandLineHasRunBin(GetCommandLineW()))
+        m_nExitCode = derovavuruv::RunCopy(*this, options);
     else
-        m_nExitCode = derovavuruv::RunFirstProcess(g_strProductKey, options);
+        m_nExitCode = derovavuruv::RunFirstProcess(options);
     return FALSE;
 }

@@ -1,7 +1,7 @@
-// The application object: decides between relocation and run mode and never enters a message loop.
+// The application object: decides between the first process (app/first_process.h) and the copy it starts
+// (app/copy_process.h), and never enters a message loop.
 #pragma once
 
-#include "framework/cstring.h"
 #include "framework/win_app.h"
 
 class CDeRovavuruvApp : public CWinApp {
@@ -11,7 +11,3 @@ public:
 };
 
 extern CDeRovavuruvApp theApp;
-// The product's key under the Uninstall key; set first thing at start-up and handed to the main dialog,
-// which gives the worker its own copy.
-extern CString g_strProductKey;
-extern bool g_bRunBin;

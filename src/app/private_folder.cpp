@@ -6,6 +6,7 @@
 
 #include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
+#include "engine/portable/product_key.h"
 
 #include <cwchar>
 
@@ -110,7 +111,7 @@ std::wstring FreshSuffix(int attempt)
 
 }  // namespace
 
-std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
+std::optional<PrivateLocation> LocatePrivateFolder()
 {
     const std::wstring tempPath = TempPath();
     if (tempPath.empty())
@@ -121,7 +122,7 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
     const std::wstring realTemp = temp.IsValid() ? FinalPathOf(temp.Get()) : std::wstring();
     if (realTemp.empty() || !IsOnLocalFixedVolume(realTemp))
         return std::nullopt;
-    return PrivateLocation{PrivateFolderPath(tempPath, productKey), JoinRealPath(realTemp, productKey)};
+    return PrivateLocation{PrivateFolderPath(tempPath, kProductKey), JoinRealPath(realTemp, kProductKey)};
 }
 
 ScopedHandle OpenPrivateFolder(const PrivateLocation& location)

@@ -22,7 +22,7 @@ struct PrivateLocation {
 
 // Empty when the temporary folder cannot be found or opened, or does not really lie on a local fixed volume
 // (a share, a WebDAV folder or a removable disk named by a user's own %TEMP% in a same-user elevation).
-std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey);
+std::optional<PrivateLocation> LocatePrivateFolder();
 
 // The private folder, held open (rename and deletion refused) for as long as the handle lives. A real folder at
 // location.realFolder is kept; a file or link that is really there is removed through its handle and a folder

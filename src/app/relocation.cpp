@@ -143,9 +143,9 @@ ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& fol
     return processHandle;
 }
 
-ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const std::wstring& switches, const RelocationTiming& timing)
+ScopedHandle RelocateAndStartCopy(const std::wstring& switches, const RelocationTiming& timing)
 {
-    const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
+    const std::optional<PrivateLocation> location = LocatePrivateFolder();
     if (!location)
         return ScopedHandle();
     // Both held until the copy has started: in between, the folder cannot be renamed or replaced, nor the copy

@@ -22,8 +22,7 @@ struct RelocationTiming {
 // old copy cannot be replaced, the copy goes to a fresh folder beside it (private_folder.h). Every failure ends
 // silently: the user sees nothing either way. switches follow the run switch on the copy's command line (unattended_options.h): none
 // for an interactive start, so that its command line stays exactly "<copy>" -runbin.
-ScopedHandle RelocateAndStartCopy(const wchar_t* productKey, const std::wstring& switches = std::wstring(),
-                                  const RelocationTiming& timing = RelocationTiming());
+ScopedHandle RelocateAndStartCopy(const std::wstring& switches = std::wstring(), const RelocationTiming& timing = RelocationTiming());
 
 // The steps after the private folder is held (private_folder.h), each result held until the copy has started.
 // An old "~un.bin" is removed through a handle on it and the running executable written in its place; the new

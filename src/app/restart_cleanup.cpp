@@ -8,9 +8,9 @@
 
 namespace derovavuruv {
 
-bool ScheduleCopyRemovalAtRestart(const wchar_t* productKey)
+bool ScheduleCopyRemovalAtRestart()
 {
-    const std::optional<PrivateLocation> location = LocatePrivateFolder(productKey);
+    const std::optional<PrivateLocation> location = LocatePrivateFolder();
     if (!location)
         return false;
     const ScopedHandle image = OpenProcessImage(GetCurrentProcess());

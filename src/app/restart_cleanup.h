@@ -7,6 +7,6 @@ namespace derovavuruv {
 // %TEMP%, or in a fresh folder beside it), schedules the copy and then its folder for deletion at the next
 // restart. A program started with the run switch from anywhere else schedules nothing. True when both were
 // scheduled.
-bool ScheduleCopyRemovalAtRestart(const wchar_t* productKey);
+bool ScheduleCopyRemovalAtRestart();
 
 }  // namespace derovavuruv

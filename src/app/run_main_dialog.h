@@ -3,11 +3,9 @@
 
 #include <memory>
 
-class CWinApp;
-
 namespace derovavuruv {
 class UninstallSession;
 
-// The dialog hands productKey and session to each worker it starts.
-void RunMainDialog(CWinApp& app, const wchar_t* productKey, const std::shared_ptr<UninstallSession>& session);
+// The dialog hands session to each worker it starts.
+void RunMainDialog(const std::shared_ptr<UninstallSession>& session);
 }  // namespace derovavuruv

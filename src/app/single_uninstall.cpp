@@ -54,11 +54,11 @@ struct Namespace {
     bool unsupported = false;
 };
 
-Namespace OpenAdministratorsNamespace(const wchar_t* productKey)
+Namespace OpenAdministratorsNamespace(const wchar_t* name)
 {
     Namespace result;
     std::vector<BYTE> administrators = AdministratorsSid();
-    HANDLE boundary = ::CreateBoundaryDescriptorW(productKey, 0);
+    HANDLE boundary = ::CreateBoundaryDescriptorW(name, 0);
     if (!boundary) {
         result.unsupported = true;
         return result;
@@ -67,9 +67,9 @@ Namespace OpenAdministratorsNamespace(const wchar_t* productKey)
     if (!administrators.empty() && attributes.Get() && ::AddSIDToBoundaryDescriptor(&boundary, administrators.data())) {
         // The last holder of an existing namespace may close it between our two calls: then we make it.
         for (int attempt = 0; attempt < 3 && !result.handle; ++attempt) {
-            result.handle = ::CreatePrivateNamespaceW(attributes.Get(), boundary, productKey);
+            result.handle = ::CreatePrivateNamespaceW(attributes.Get(), boundary, name);
             if (!result.handle && ::GetLastError() == ERROR_ALREADY_EXISTS)
-                result.handle = ::OpenPrivateNamespaceW(boundary, productKey);
+                result.handle = ::OpenPrivateNamespaceW(boundary, name);
         }
     }
     const DWORD error = ::GetLastError();
@@ -109,11 +109,11 @@ HANDLE CreateGuardedGlobalMutex(const std::wstring& name)
 
 }  // namespace
 
-SingleUninstall::SingleUninstall(const wchar_t* productKey)
+SingleUninstall::SingleUninstall(const wchar_t* name)
 {
-    const Namespace opened = OpenAdministratorsNamespace(productKey);
+    const Namespace opened = OpenAdministratorsNamespace(name);
     m_namespace = opened.handle;
-    const std::wstring key = productKey;
+    const std::wstring key = name;
     if (m_namespace) {
         const std::wstring prefix = key + L"\\" + key;
         m_firstProcesses.Reset(::CreateMutexW(nullptr, FALSE, (prefix + L"-uninstaller").c_str()));

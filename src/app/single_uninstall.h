@@ -27,7 +27,8 @@ class SingleUninstall {
 public:
     enum class Claim { Taken, Busy, Failed };
 
-    explicit SingleUninstall(const wchar_t* productKey);
+    // name: the namespace and the mutexes are named after it; the product key (kProductKey), a test's own elsewhere.
+    explicit SingleUninstall(const wchar_t* name);
     ~SingleUninstall();
     SingleUninstall(const SingleUninstall&) = delete;
     SingleUninstall& operator=(const SingleUninstall&) = delete;

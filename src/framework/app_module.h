@@ -3,5 +3,4 @@
 
 #include <windows.h>
 
-HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();

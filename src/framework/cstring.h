@@ -1,7 +1,6 @@
 // CString: the program's text type, UTF-16 over std::wstring.
 //
-// Conventions: a value type (copyable, owns its characters). Format follows the Windows CRT's wide printf,
-// where %s takes a wide string. LoadString reads the module's string table. Any thread may use its own
+// Conventions: a value type (copyable, owns its characters). LoadString reads the module's string table. Any thread may use its own
 // instances; instances are not shared between threads without the caller's care.
 #pragma once
 
@@ -17,11 +16,9 @@ public:
 
     int GetLength() const { return static_cast<int>(m_text.size()); }
     bool IsEmpty() const { return m_text.empty(); }
-    void Empty() { m_text.clear(); }
     operator const wchar_t*() const { return m_text.c_str(); }
     const wchar_t* GetString() const { return m_text.c_str(); }
     const std::wstring& str() const { return m_text; }
-    wchar_t operator[](int index) const { return m_text[static_cast<size_t>(index)]; }
 
     CString& operator=(const wchar_t* text) { m_text = text ? text : L""; return *this; }
     CString& operator+=(const CString& more) { m_text += more.m_text; return *this; }
@@ -35,14 +32,9 @@ public:
     friend bool operator==(const CString& a, const wchar_t* b) { return a.m_text == (b ? b : L""); }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
 
-    // -1 when absent.
-    int Find(const wchar_t* part, int start = 0) const;
-    void Format(const wchar_t* format, ...);
-    void AppendFormat(const wchar_t* format, ...);
     // FALSE (and an empty text) when the string resource is missing.
     BOOL LoadString(UINT id);
 
 private:
-    void AppendFormatV(const wchar_t* format, va_list args);
     std::wstring m_text;
 };

@@ -1,7 +1,5 @@
 #include "framework/dc.h"
 
-#include "framework/wnd.h"
-
 void CDC::FillSolidRect(const RECT& rc, COLORREF crColor)
 {
     COLORREF old = ::SetBkColor(m_hDC, crColor);
@@ -16,7 +14,7 @@ CSize CDC::GetTextExtent(const wchar_t* text, int length) const
     return CSize(size);
 }
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
+CPaintDC::CPaintDC(HWND hWnd) : m_hWnd(hWnd)
 {
     m_hDC = ::BeginPaint(m_hWnd, &m_ps);
 }
@@ -26,7 +24,7 @@ CPaintDC::~CPaintDC()
     ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr)
+CClientDC::CClientDC(HWND hWnd) : m_hWnd(hWnd)
 {
     m_hDC = ::GetDC(m_hWnd);
 }

@@ -10,8 +10,6 @@
 
 #include "framework/geometry.h"
 
-class CWnd;
-
 class CDC {
 public:
     CDC() = default;
@@ -49,7 +47,7 @@ protected:
 // BeginPaint/EndPaint for one WM_PAINT.
 class CPaintDC : public CDC {
 public:
-    explicit CPaintDC(CWnd* pWnd);
+    explicit CPaintDC(HWND hWnd);
     ~CPaintDC();
     PAINTSTRUCT m_ps{};
 
@@ -60,7 +58,7 @@ private:
 // GetDC/ReleaseDC of a window's client area (the whole screen for a null window).
 class CClientDC : public CDC {
 public:
-    explicit CClientDC(CWnd* pWnd);
+    explicit CClientDC(HWND hWnd);
     ~CClientDC();
 
 private:

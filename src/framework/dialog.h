@@ -1,4 +1,4 @@
-// CDialog and CDialogEx: modal dialogs from a dialog template of the module's resources.
+// CDialog: modal dialogs from a dialog template of the module's resources.
 //
 // Conventions: the object is usually local to the code that runs it; DoModal creates the window, runs
 // the modal loop on the calling thread and returns when the window is gone. The window is bound to the
@@ -35,9 +35,4 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-};
-
-class CDialogEx : public CDialog {
-public:
-    using CDialog::CDialog;
 };

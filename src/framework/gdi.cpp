@@ -24,11 +24,27 @@ int CBitmap::GetBitmap(BITMAP* pBitMap) const
     return ::GetObjectW(GetSafeHandle(), sizeof(BITMAP), pBitMap);
 }
 
-BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                       BYTE nQuality, BYTE nPitchAndFamily, const wchar_t* lpszFacename)
+BITMAPINFO TopDownPixels32(int width, int height)
 {
-    return Attach(::CreateFontW(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                                cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
-                                lpszFacename));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+CLogFont::CLogFont(const wchar_t* face, int height, int weight) : LOGFONTW{}
+{
+    lfHeight = height;
+    lfWeight = weight;
+    lfCharSet = DEFAULT_CHARSET;
+    lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lfQuality = DEFAULT_QUALITY;
+    lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    // As CreateFontW does: a longer name is cut to what the structure holds.
+    lstrcpynW(lfFaceName, face ? face : L"", LF_FACESIZE);
 }

@@ -60,12 +60,18 @@ public:
     operator HBITMAP() const { return GetSafeHandle(); }
 };
 
+// The description of 32-bit BGRA pixels, top row first, for GetDIBits and CreateDIBSection.
+BITMAPINFO TopDownPixels32(int width, int height);
+
+// A font's description: face, height and weight, the rest as the system chooses for a proportional
+// sans-serif (the system's character set, default precision and quality). Change other fields by name.
+struct CLogFont : LOGFONTW {
+    CLogFont(const wchar_t* face, int height, int weight = FW_NORMAL);
+};
+
 class CFont : public CGdiObject {
 public:
-    // The arguments of CreateFontW, in its order.
-    BOOL CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
-                    BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
-                    BYTE nQuality, BYTE nPitchAndFamily, const wchar_t* lpszFacename);
+    BOOL CreateFontIndirect(const LOGFONTW& font) { return Attach(::CreateFontIndirectW(&font)); }
     HFONT Detach() { return static_cast<HFONT>(CGdiObject::Detach()); }
     HFONT GetSafeHandle() const { return static_cast<HFONT>(CGdiObject::GetSafeHandle()); }
     operator HFONT() const { return GetSafeHandle(); }

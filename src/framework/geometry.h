@@ -34,11 +34,8 @@ public:
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    CSize Size() const { return CSize(Width(), Height()); }
-    CPoint TopLeft() const { return CPoint(left, top); }
     BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
     BOOL PtInRect(POINT pt) const { return ::PtInRect(this, pt); }
-    void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
     // Compared by value: the pointer conversions below would otherwise compare addresses.
     friend bool operator==(const CRect& a, const CRect& b) { return ::EqualRect(&a, &b) != FALSE; }
     friend bool operator!=(const CRect& a, const CRect& b) { return !(a == b); }

@@ -23,7 +23,7 @@ const wchar_t* ArgumentsOf(const wchar_t* commandLine)
 }
 }  // namespace
 
-CWinApp::CWinApp(const wchar_t* /*appName*/)
+CWinApp::CWinApp()
 {
     g_application = this;
 }

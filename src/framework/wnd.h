@@ -43,10 +43,6 @@ public:
     {
         ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
     }
-    void MoveWindow(const RECT& rc, BOOL bRepaint = TRUE)
-    {
-        MoveWindow(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, bRepaint);
-    }
     void GetWindowRect(RECT* rc) const { ::GetWindowRect(m_hWnd, rc); }
     void GetClientRect(RECT* rc) const { ::GetClientRect(m_hWnd, rc); }
     BOOL SetWindowPos(const CWnd* pInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
@@ -55,12 +51,10 @@ public:
     }
     void InvalidateRect(const RECT* rc, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, rc, bErase); }
     void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
-    BOOL UpdateWindow() { return ::UpdateWindow(m_hWnd); }
     // nFlags are SetWindowPos flags; when not 0 the frame is recomputed with them.
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_STYLE)); }
-    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE)); }
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
@@ -69,8 +63,6 @@ public:
     {
         return ::PostMessageW(m_hWnd, message, wParam, lParam);
     }
-    HDC GetDC() const { return ::GetDC(m_hWnd); }
-    int ReleaseDC(HDC hDC) const { return ::ReleaseDC(m_hWnd, hDC); }
     // The parent of a child window, the owner of a popup (as ::GetParent).
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     HMENU GetSystemMenu(BOOL bRevert) const { return ::GetSystemMenu(m_hWnd, bRevert); }
@@ -84,10 +76,7 @@ public:
     // The window owns the region from this call on: pass a region detached from its CRgn.
     int SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }
     BOOL SetWindowText(const wchar_t* text) { return ::SetWindowTextW(m_hWnd, text); }
-    BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
-    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
-    CWnd* GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
 
     // Binds this object to an existing window and routes its messages to WindowProc. PreSubclassWindow
     // runs first, with m_hWnd already set. FALSE when the window is bound to another object.

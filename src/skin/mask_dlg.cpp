@@ -11,7 +11,7 @@ using derovavuruv::skin::ScanMaskRuns;
 
 BOOL CMaskDlg::OnInitDialog()
 {
-    CDialogEx::OnInitDialog();
+    CDialog::OnInitDialog();
     HideFocusCuesUntilKeyboard();
     KeepDialogDpiScalingOwn(m_hWnd);
     m_nDpi = WindowDpi(m_hWnd);
@@ -21,7 +21,7 @@ BOOL CMaskDlg::OnInitDialog()
 
 void CMaskDlg::LoadSkinAtDpi()
 {
-    if (LoadBitmapForDpi(m_bmpMask, GetMaskBitmapID(), m_nDpi, Resampling::Nearest)) {
+    if (LoadBitmapForDpi(m_bmpMask, m_pictures.mask, m_nDpi, Resampling::Nearest)) {
         m_bMaskLoaded = TRUE;
         BITMAP bm{};
         m_bmpMask.GetBitmap(&bm);
@@ -36,7 +36,7 @@ void CMaskDlg::LoadSkinAtDpi()
         ApplyMaskRegion();
     }
 
-    if (LoadBitmapForDpi(m_bmpBk, GetBkBitmapID(), m_nDpi, Resampling::Smooth)) {
+    if (LoadBitmapForDpi(m_bmpBk, m_pictures.background, m_nDpi, Resampling::Smooth)) {
         m_bBkLoaded = TRUE;
         InvalidateRect(nullptr, TRUE);
     }
@@ -89,7 +89,7 @@ LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnEraseBkgnd(&dc);
     }
     default:
-        return CDialogEx::WindowProc(message, wParam, lParam);
+        return CDialog::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -99,7 +99,7 @@ void CMaskDlg::OnPaint()
         Default();
         return;
     }
-    CPaintDC dc(this);
+    CPaintDC dc(m_hWnd);
     BITMAP bm{};
     m_bmpBk.GetBitmap(&bm);
     CMemoryDC memory(dc);
@@ -119,7 +119,7 @@ BOOL CMaskDlg::OnEraseBkgnd(CDC*)
 
 HBRUSH CMaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    HBRUSH brush = CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
+    HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     if (nCtlColor == CTLCOLOR_STATIC) {
         pDC->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));

@@ -7,20 +7,24 @@
 //
 // Ownership: the dialog owns both bitmaps; the window owns its region. The derived dialog's template must
 // have no caption and no frame, so that the mask lies over the client area. A dialog runs on the thread
-// that calls DoModal, which may be a worker thread.
+// that calls DoModal.
 #pragma once
 
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 
-class CMaskDlg : public CDialogEx {
+class CMaskDlg : public CDialog {
 public:
-    CMaskDlg(UINT nIDTemplate, CWnd* pParentWnd) : CDialogEx(nIDTemplate, pParentWnd) {}
+    // The skin's two pictures: the mask, whose white is cut out of the window, and the background.
+    struct Pictures {
+        UINT mask;
+        UINT background;
+    };
+    CMaskDlg(UINT nIDTemplate, Pictures pictures, CWnd* pParentWnd)
+        : CDialog(nIDTemplate, pParentWnd), m_pictures(pictures) {}
 
     // Derived dialogs call this first, then create their controls.
     BOOL OnInitDialog() override;
-    virtual UINT GetMaskBitmapID() = 0;
-    virtual UINT GetBkBitmapID() = 0;
 
     // The DPI the skin is drawn at; 96 until WM_INITDIALOG.
     UINT GetDpi() const { return m_nDpi; }
@@ -35,6 +39,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     // Cuts the mask's white pixels out of the window; nothing when the mask did not load.
     void ApplyMaskRegion();
+    const Pictures m_pictures;
     // Focus cues start hidden, so that under the mouse the window shows no focus, and show from the first
     // use of the keyboard on (the skin buttons ask for that).
     void HideFocusCuesUntilKeyboard();

@@ -14,13 +14,7 @@ bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels
     BITMAP bm{};
     if (!hMask || !::GetObjectW(hMask, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownPixels32(bm.bmWidth, bm.bmHeight);
     std::vector<uint32_t> bits(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
     if (::GetDIBits(hReference, hMask, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS)
         != bm.bmHeight)
@@ -48,7 +42,7 @@ HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
     int width = 0, height = 0;
     bool read;
     {
-        CClientDC reference(pWnd);
+        CClientDC reference(pWnd ? pWnd->GetSafeHwnd() : nullptr);
         read = ReadMaskPixels(hMask, reference, pixels, width, height);
     }
     CRgn region;

@@ -21,71 +21,50 @@ const int kRingMinHeight = 24;
 
 }  // namespace
 
-std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID,
-                                              UINT nOverID, UINT nDisabledID, UINT nMaskID, BOOL bCheckBox)
+std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, const SkinButtonArgs& args)
 {
     auto button = std::make_unique<CSkinButton>();
-    button->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | (bCheckBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON),
-                   CRect(0, 0, 0, 0), pParent, nID);
-    button->SkinAndPlace(nNormalID, nDownID, nOverID, nDisabledID, nMaskID, x, y);
+    button->Create(L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | (args.checkBox ? BS_AUTOCHECKBOX : BS_PUSHBUTTON),
+                   CRect(0, 0, 0, 0), pParent, args.id);
+    button->SkinAndPlace(args.face, args.mask, args.x, args.y);
     return button;
 }
 
-BOOL CSkinButton::SkinAndPlace(UINT nNormalID, UINT nDownID, UINT nOverID, UINT nDisabledID, UINT nMaskID, int x,
-                               int y)
+BOOL CSkinButton::SkinAndPlace(UINT nFaceID, UINT nMaskID, int x, int y)
 {
-    if (nNormalID == 0 || nDownID == 0)
+    if (nFaceID == 0)
         return FALSE;
-    m_skin = Skin{nNormalID, nDownID, nOverID, nDisabledID, nMaskID, x, y};
-    m_nDpi = WindowDpi(::GetParent(m_hWnd));
-    CBitmap normal;
-    BITMAP bm{};
-    if (normal.LoadBitmap(nNormalID))
-        normal.GetBitmap(&bm);
-    MoveWindow(ScaleToDpi(x, m_nDpi), ScaleToDpi(y, m_nDpi), ScaleToDpi(bm.bmWidth, m_nDpi),
-               ScaleToDpi(bm.bmHeight, m_nDpi), TRUE);
-    LoadSkinBitmaps(nNormalID, nDownID, nOverID, nDisabledID, nMaskID);
+    m_skin = Skin{nFaceID, nMaskID, x, y};
+    m_nDpi = 0;
+    ApplyDpi(WindowDpi(::GetParent(m_hWnd)));
     ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 
 void CSkinButton::ApplyDpi(UINT nDpi)
 {
-    if (nDpi == m_nDpi || m_skin.normal == 0)
+    if (nDpi == m_nDpi || m_skin.face == 0)
         return;
     m_nDpi = nDpi;
-    CBitmap normal;
+    CBitmap face;
     BITMAP bm{};
-    if (normal.LoadBitmap(m_skin.normal))
-        normal.GetBitmap(&bm);
+    if (face.LoadBitmap(m_skin.face))
+        face.GetBitmap(&bm);
     MoveWindow(ScaleToDpi(m_skin.x, nDpi), ScaleToDpi(m_skin.y, nDpi), ScaleToDpi(bm.bmWidth, nDpi),
                ScaleToDpi(bm.bmHeight, nDpi), TRUE);
-    LoadSkinBitmaps(m_skin.normal, m_skin.down, m_skin.over, m_skin.disabled, m_skin.mask);
+    LoadSkinBitmaps();
 }
 
-void CSkinButton::LoadSkinBitmaps(UINT nNormalID, UINT nDownID, UINT nOverID, UINT nDisabledID, UINT nMaskID)
+void CSkinButton::LoadSkinBitmaps()
 {
-    m_bmpNormal.DeleteObject();
-    m_bmpDown.DeleteObject();
-    m_bmpOver.DeleteObject();
-    m_bmpDisabled.DeleteObject();
+    m_bmpFace.DeleteObject();
     m_bmpMask.DeleteObject();
-
-    if (nNormalID)
-        LoadBitmapForDpi(m_bmpNormal, nNormalID, m_nDpi, Resampling::Smooth);
-    if (nDownID)
-        LoadBitmapForDpi(m_bmpDown, nDownID, m_nDpi, Resampling::Smooth);
-    if (nOverID)
-        LoadBitmapForDpi(m_bmpOver, nOverID, m_nDpi, Resampling::Smooth);
-    if (UINT disabled = nDisabledID ? nDisabledID : nNormalID)
-        LoadBitmapForDpi(m_bmpDisabled, disabled, m_nDpi, Resampling::Smooth);
-    if (nMaskID) {
-        LoadBitmapForDpi(m_bmpMask, nMaskID, m_nDpi, Resampling::Nearest);
+    LoadBitmapForDpi(m_bmpFace, m_skin.face, m_nDpi, Resampling::Smooth);
+    if (m_skin.mask) {
+        LoadBitmapForDpi(m_bmpMask, m_skin.mask, m_nDpi, Resampling::Nearest);
         CRgn region;
-        if (region.Attach(MaskBitmapToRegion(m_bmpMask, this))) {
-            m_hShapeRgn = region.Detach();
-            SetWindowRgn(m_hShapeRgn, TRUE);
-        }
+        if (region.Attach(MaskBitmapToRegion(m_bmpMask, this)))
+            SetWindowRgn(region.Detach(), TRUE);
     }
 }
 
@@ -264,20 +243,12 @@ void CSkinButton::DrawItem(DRAWITEMSTRUCT* pDrawItemStruct)
     CDC dc(pDrawItemStruct->hDC);
     CRect rc(pDrawItemStruct->rcItem);
     UINT state = pDrawItemStruct->itemState;
-    const CBitmap* face;
-    if (state & ODS_DISABLED)
-        face = &m_bmpDisabled;
-    else if ((state & ODS_SELECTED) || m_bChecked)
-        face = &m_bmpDown;
-    else
-        face = &m_bmpNormal;
-    if (!face->GetSafeHandle()) {
+    // One face for every state: pressed, checked, hovered and disabled look as the button always does.
+    if (!m_bmpFace.GetSafeHandle()) {
         dc.FillSolidRect(rc, ::GetSysColor(COLOR_BTNFACE));
         return;
     }
-    if (face == &m_bmpNormal && m_bHovering && m_bmpOver.GetSafeHandle())
-        face = &m_bmpOver;
-    DrawStateBitmap(&dc, *face, rc);
+    DrawStateBitmap(&dc, m_bmpFace, rc);
     if (ShowsFocusMark(state))
         DrawFocusMark(&dc, rc);
 }
@@ -299,19 +270,13 @@ void CSkinButton::DrawFocusMark(CDC* pDC, const CRect& rc)
         std::vector<uint32_t> mask, face;
         int width = 0, height = 0, faceWidth = 0, faceHeight = 0;
         if (!ReadMaskPixels(m_bmpMask, *pDC, mask, width, height)
-            || !ReadMaskPixels(m_bmpNormal, *pDC, face, faceWidth, faceHeight) || width != faceWidth
+            || !ReadMaskPixels(m_bmpFace, *pDC, face, faceWidth, faceHeight) || width != faceWidth
             || height != faceHeight)
             return;
         for (size_t i = 0; i < face.size(); ++i)
             if ((mask[i] & 0x00FFFFFFu) == 0)
                 face[i] = (GetRValue(kAccent) << 16) | (GetGValue(kAccent) << 8) | GetBValue(kAccent);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = TopDownPixels32(width, height);
         void* bits = nullptr;
         CBitmap accent;
         if (!accent.Attach(::CreateDIBSection(*pDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0)))

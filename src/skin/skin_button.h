@@ -1,5 +1,5 @@
-// CSkinButton: an owner-drawn button whose faces are bitmaps and whose outline is a mask's shape. As a
-// check box it toggles its own check state before the parent hears BN_CLICKED.
+// CSkinButton: an owner-drawn button whose face is a bitmap, the same in every state, and whose outline is a
+// mask's shape. As a check box it toggles its own check state before the parent hears BN_CLICKED.
 //
 // Keyboard: every button is a tab stop and answers the dialog manager as a push button, so that Enter and
 // Space press the focused one. The focus shows as a mark drawn in the skin's manner (a ring inside a pill,
@@ -7,9 +7,9 @@
 // while the window's UI state hides focus cues the button looks exactly as it does under the mouse.
 // The button's name for screen readers is its window text; the caption painted on its face is not text.
 //
-// DPI: places and faces are given for 96 DPI and follow the parent's DPI (ApplyDpi).
+// DPI: places and pictures are given for 96 DPI and follow the parent's DPI (ApplyDpi).
 //
-// Ownership: the button owns its five bitmaps; the window owns its region (m_hShapeRgn is a record only).
+// Ownership: the button owns its two bitmaps; the window owns its region.
 // Objects come from CreateSkinButton, belong to the caller and are used by the thread that made the window.
 #pragma once
 
@@ -22,9 +22,8 @@ class CDC;
 
 class CSkinButton : public CButton {
 public:
-    // A bitmap ID of 0 means none; without a normal or a down face the button stays 0 × 0 and unskinned.
-    BOOL SkinAndPlace(UINT nNormalID, UINT nDownID, UINT nOverID, UINT nDisabledID, UINT nMaskID, int x, int y);
-    void LoadSkinBitmaps(UINT nNormalID, UINT nDownID, UINT nOverID, UINT nDisabledID, UINT nMaskID);
+    // A bitmap ID of 0 means none; without a face the button stays 0 × 0 and unskinned.
+    BOOL SkinAndPlace(UINT nFaceID, UINT nMaskID, int x, int y);
     void DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) override;
     // Reloads the faces and the outline at nDpi and moves the button to its place there.
     void ApplyDpi(UINT nDpi);
@@ -59,22 +58,32 @@ protected:
     int m_nKind = 0;  // 0 push button, BS_CHECKBOX check box
     bool m_bHovering = false;
     bool m_bLButtonDown = false;
-    CBitmap m_bmpNormal;
-    CBitmap m_bmpDown;
-    CBitmap m_bmpDisabled;
+    CBitmap m_bmpFace;
     CBitmap m_bmpMask;
-    CBitmap m_bmpOver;
-    HRGN m_hShapeRgn = nullptr;
 
-    // What SkinAndPlace was given (at 96 DPI), for ApplyDpi; and the DPI the faces are loaded at.
+    // The face and the outline at m_nDpi, from m_skin.
+    void LoadSkinBitmaps();
+
+    // What SkinAndPlace was given (at 96 DPI), for ApplyDpi; and the DPI the pictures are loaded at.
     struct Skin {
-        UINT normal, down, over, disabled, mask;
+        UINT face, mask;
         int x, y;
     };
     Skin m_skin{};
     UINT m_nDpi = 96;
 };
 
-// x, y in the parent's client area; the button takes the size of its normal face.
-std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, UINT nID, int x, int y, UINT nNormalID, UINT nDownID,
-                                              UINT nOverID, UINT nDisabledID, UINT nMaskID, BOOL bCheckBox);
+// What CreateSkinButton makes: fill the fields that matter, by name.
+struct SkinButtonArgs {
+    UINT id = 0;
+    // In the parent's client area, at 96 DPI; the button takes the size of its face.
+    int x = 0, y = 0;
+    // The bitmap of every state; 0 leaves the button 0 × 0 and unskinned.
+    UINT face = 0;
+    // The outline; 0 for the face's rectangle.
+    UINT mask = 0;
+    // A check box keeps its check state; it shows the same face either way.
+    bool checkBox = false;
+};
+
+std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, const SkinButtonArgs& args);

@@ -19,17 +19,6 @@ Function User32Function(const char* name)
     return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(user32, name))) : nullptr;
 }
 
-BITMAPINFO TopDown32(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
 
 }  // namespace
 
@@ -65,7 +54,7 @@ BOOL LoadBitmapForDpi(CBitmap& bitmap, UINT nID, UINT dpi, Resampling how)
     source.width = bm.bmWidth;
     source.height = bm.bmHeight;
     source.data.resize(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
-    BITMAPINFO info = TopDown32(bm.bmWidth, bm.bmHeight);
+    BITMAPINFO info = TopDownPixels32(bm.bmWidth, bm.bmHeight);
     {
         CClientDC screen(nullptr);
         if (::GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), source.data.data(), &info, DIB_RGB_COLORS)
@@ -73,7 +62,7 @@ BOOL LoadBitmapForDpi(CBitmap& bitmap, UINT nID, UINT dpi, Resampling how)
             return TRUE;  // shown at its own size rather than not at all
     }
     const Pixels scaled = Resample(source, ScaleToDpi(bm.bmWidth, dpi), ScaleToDpi(bm.bmHeight, dpi), how);
-    BITMAPINFO scaledInfo = TopDown32(scaled.width, scaled.height);
+    BITMAPINFO scaledInfo = TopDownPixels32(scaled.width, scaled.height);
     void* bits = nullptr;
     HBITMAP section = ::CreateDIBSection(nullptr, &scaledInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section)

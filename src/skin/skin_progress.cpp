@@ -47,11 +47,9 @@ void CQzSkinProgressControl::LoadSkin()
     LoadBitmapForDpi(m_bmpFill, IDB_PROGRESS_FILL, m_nDpi, Resampling::Smooth);
     LoadBitmapForDpi(m_bmpBar, IDB_PROGRESS_BAR, m_nDpi, Resampling::Smooth);
     CRgn region;
-    if (LoadBitmapForDpi(m_bmpMask, IDB_PROGRESS_MASK, m_nDpi, Resampling::Nearest))
-        region.Attach(MaskBitmapToRegion(m_bmpMask, this));
-    m_hRgn = region.Detach();
-    if (m_hRgn)
-        SetWindowRgn(m_hRgn, TRUE);
+    if (LoadBitmapForDpi(m_bmpMask, IDB_PROGRESS_MASK, m_nDpi, Resampling::Nearest)
+        && region.Attach(MaskBitmapToRegion(m_bmpMask, this)))
+        SetWindowRgn(region.Detach(), TRUE);
 }
 
 void CQzSkinProgressControl::SetSkinRange(int nUpper)
@@ -89,7 +87,7 @@ void CQzSkinProgressControl::OnPaint()
         Default();
         return;
     }
-    CPaintDC dc(this);
+    CPaintDC dc(m_hWnd);
     CRect rc;
     GetClientRect(&rc);
     CMemoryDC memory(dc);

@@ -1,7 +1,7 @@
 // CQzSkinProgressControl: a native progress control painted from two pictures, the empty bar and the full
 // bar revealed from the left in proportion, and cut to the outline of a mask.
 //
-// Ownership: the control owns its three bitmaps; the window owns its region (m_hRgn is a record only). The
+// Ownership: the control owns its three bitmaps; the window owns its region. The
 // native control keeps its own copy of range and position and paints itself in its default look when a
 // picture is missing. Used only by the thread that owns the main dialog.
 //
@@ -33,7 +33,6 @@ public:
     UINT m_nDpi = 96;
 
     CBitmap m_bmpMask;
-    HRGN m_hRgn = nullptr;
     CBitmap m_bmpFill;
     CBitmap m_bmpBar;
 

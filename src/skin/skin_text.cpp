@@ -3,23 +3,21 @@
 #include "framework/dc.h"
 #include "skin/skin_dpi.h"
 
-std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx,
-                                            int cy, COLORREF crText, int nFontHeight, int nFontWeight,
-                                            const CString& strFaceName)
+std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args)
 {
     auto label = std::make_unique<CQzSkinText>();
-    label->m_crText = crText;
-    label->m_nFontHeight = nFontHeight;
-    label->m_strText = strText;
-    label->m_nFontWeight = nFontWeight;
-    label->m_strFaceName = strFaceName;
-    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, CRect(0, 0, 0, 0), pParent, nID);
+    label->m_crText = args.colour;
+    label->m_nFontHeight = args.fontHeight;
+    label->m_strText = args.text;
+    label->m_nFontWeight = args.fontWeight;
+    label->m_strFaceName = args.fontFace;
+    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, CRect(0, 0, 0, 0), pParent, args.id);
     label->ModifyStyleEx(0, WS_EX_TRANSPARENT | WS_EX_COMPOSITED, 0);
-    label->SetWindowText(strText);
-    label->m_nX = x;
-    label->m_nY = y;
-    label->m_nCx = cx;
-    label->m_nCy = cy;
+    label->SetWindowText(args.text);
+    label->m_nX = args.x;
+    label->m_nY = args.y;
+    label->m_nCx = args.cx;
+    label->m_nCy = args.cy;
     label->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
     label->ApplyDpi(label->m_nDpi);
     label->ShowWindow(SW_SHOW);
@@ -43,14 +41,12 @@ void CQzSkinText::ApplyDpi(UINT nDpi)
 
 BOOL CQzSkinText::CreateLabelFont(CFont& font) const
 {
-    return font.CreateFont(ScaleToDpi(m_nFontHeight, m_nDpi), 0, 0, 0, m_nFontWeight, FALSE, FALSE, FALSE,
-                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_SWISS, m_strFaceName);
+    return font.CreateFontIndirect(CLogFont(m_strFaceName, ScaleToDpi(m_nFontHeight, m_nDpi), m_nFontWeight));
 }
 
 CSize CQzSkinText::GetTextSize()
 {
-    CClientDC dc(this);
+    CClientDC dc(m_hWnd);
     CFont font;
     CreateLabelFont(font);
     CSelectObject selected(dc, font);
@@ -77,7 +73,7 @@ LRESULT CQzSkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CQzSkinText::OnPaint()
 {
-    CPaintDC dc(this);
+    CPaintDC dc(m_hWnd);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(m_crText);
     CFont font;

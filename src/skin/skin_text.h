@@ -44,7 +44,20 @@ protected:
     BOOL CreateLabelFont(CFont& font) const;
 };
 
-// cx and cy of 0 or less (both) size the label to its text on one line; otherwise both are used as given.
-std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, UINT nID, const CString& strText, int x, int y, int cx,
-                                            int cy, COLORREF crText, int nFontHeight, int nFontWeight,
-                                            const CString& strFaceName);
+// What CreateSkinText makes: fill the fields that matter, by name. The look is the skin's: white bold glyphs
+// of one face.
+struct SkinTextArgs {
+    UINT id = 0;
+    CString text;
+    // In the parent's client area, at 96 DPI.
+    int x = 0, y = 0;
+    // Both 0 or less: as large as the text on one line; otherwise the label's size, the text wrapped within it.
+    int cx = 0, cy = 0;
+    // At 96 DPI.
+    int fontHeight = 20;
+    COLORREF colour = RGB(255, 255, 255);
+    int fontWeight = FW_BOLD;
+    const wchar_t* fontFace = L"微软雅黑";
+};
+
+std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args);

@@ -6,30 +6,10 @@
 #include "resource.h"
 #include "worker/uninstall_messages.h"
 
-namespace {
-
-const COLORREF kTextColour = RGB(255, 255, 255);
-const int kTextWeight = 700;
-const wchar_t kTextFace[] = L"微软雅黑";
-
-}  // namespace
-
 CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
-    : CMaskDlg(IDD_DEROVAVURUV_DIALOG, pParent),
+    : CMaskDlg(IDD_DEROVAVURUV_DIALOG, {IDB_MAIN_MASK, IDB_MAIN_BK}, pParent),
       m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
-}
-
-CDeRovavuruvDlg::~CDeRovavuruvDlg() = default;
-
-UINT CDeRovavuruvDlg::GetMaskBitmapID()
-{
-    return IDB_MAIN_MASK;
-}
-
-UINT CDeRovavuruvDlg::GetBkBitmapID()
-{
-    return IDB_MAIN_BK;
 }
 
 BOOL CDeRovavuruvDlg::OnInitDialog()
@@ -107,115 +87,113 @@ void CDeRovavuruvDlg::OnDpiChanged(UINT nDpi)
     Invalidate(TRUE);
 }
 
-// Buttons use one bitmap for all four faces, so a check box's check state never shows. Texts are as large
-// as their one line. Three buttons share IDC_BTN_CLOSE and so one command.
+namespace {
+
+// The states in which a control of the table shows.
+constexpr unsigned ShownIn(int state)
+{
+    return 1u << state;
+}
+constexpr unsigned kAsking = ShownIn(UNINSTALL_FAILED);
+constexpr unsigned kRemoving = ShownIn(UNINSTALL_RUNNING);
+constexpr unsigned kDone = ShownIn(UNINSTALL_SUCCEEDED);
+constexpr unsigned kAlways = kAsking | kRemoving | kDone;
+
+}  // namespace
+
+// Buttons are check boxes where their face shows no check. Texts are as large as their one line. Three
+// buttons share IDC_BTN_CLOSE and so one command.
 struct CDeRovavuruvDlg::ControlRow {
     enum class Kind { Button, Text, Progress };
     Kind kind;
     UINT id;
     int x, y;
     UINT face, mask;
-    BOOL checkBox;
+    bool checkBox;
     const wchar_t* text;
     int fontHeight;
-    bool hidden;
+    unsigned shownIn;
     std::unique_ptr<CSkinButton> CDeRovavuruvDlg::*button;
     std::unique_ptr<CQzSkinText> CDeRovavuruvDlg::*label;
+
+    CWnd* Control(CDeRovavuruvDlg& dialog) const
+    {
+        switch (kind) {
+        case Kind::Button:
+            return (dialog.*button).get();
+        case Kind::Text:
+            return (dialog.*label).get();
+        case Kind::Progress:
+            break;
+        }
+        return dialog.m_pProgress.get();
+    }
 };
 
-// In the order of creation; places in pixels from the dialog's upper left corner.
+// In the order of creation; places in pixels from the dialog's upper left corner at 96 DPI.
 const CDeRovavuruvDlg::ControlRow CDeRovavuruvDlg::kControlTable[] = {
-    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, FALSE, nullptr, 0, false,
+    // kind, ID, place, face and outline, check box (buttons); text and font height (texts); the states in which
+    // it shows; the member that holds it.
+    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, false, nullptr, 0, kAlways,
      &CDeRovavuruvDlg::m_pBtnCross, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, FALSE, nullptr, 0,
-     false, &CDeRovavuruvDlg::m_pBtnMinimize, nullptr},
-    {ControlRow::Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, FALSE, L"정말 Brisklane 런처를 삭제하시겠어요?", 30,
-     false, nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
-    {ControlRow::Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, FALSE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…",
-     22, false, nullptr, &CDeRovavuruvDlg::m_pTxtNote},
-    // The bar fixes its own pictures and size, and starts hidden.
-    {ControlRow::Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, FALSE, nullptr, 0, false, nullptr, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, TRUE, nullptr,
-     0, false, &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, TRUE, nullptr, 0, false,
+    {ControlRow::Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, false, nullptr, 0, kAlways,
+     &CDeRovavuruvDlg::m_pBtnMinimize, nullptr},
+    {ControlRow::Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, false, L"정말 Brisklane 런처를 삭제하시겠어요?", 30, kAsking,
+     nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
+    {ControlRow::Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, false, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 22, kAsking,
+     nullptr, &CDeRovavuruvDlg::m_pTxtNote},
+    // The bar fixes its own pictures and size.
+    {ControlRow::Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, false, nullptr, 0, kRemoving,
+     nullptr, nullptr},
+    {ControlRow::Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true, nullptr, 0, kAsking,
+     &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
+    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, true, nullptr, 0, kAsking,
      &CDeRovavuruvDlg::m_pBtnCancel, nullptr},
-    {ControlRow::Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, FALSE, L"다음 만남을 기대할게요.", 22, true, nullptr,
-     &CDeRovavuruvDlg::m_pTxtFarewell},
-    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, TRUE, nullptr, 0, true,
+    {ControlRow::Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, false, L"다음 만남을 기대할게요.", 22, kDone,
+     nullptr, &CDeRovavuruvDlg::m_pTxtFarewell},
+    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, true, nullptr, 0, kDone,
      &CDeRovavuruvDlg::m_pBtnFinish, nullptr},
 };
 
 void CDeRovavuruvDlg::CreateSkinControls()
 {
     for (const ControlRow& row : kControlTable) {
-        CWnd* created = nullptr;
         switch (row.kind) {
         case ControlRow::Kind::Button:
-            this->*row.button = CreateSkinButton(this, row.id, row.x, row.y, row.face, row.face, row.face, row.face,
-                                                 row.mask, row.checkBox);
-            created = (this->*row.button).get();
+            this->*row.button = CreateSkinButton(this, {row.id, row.x, row.y, row.face, row.mask, row.checkBox});
             break;
         case ControlRow::Kind::Text:
-            this->*row.label = CreateSkinText(this, row.id, row.text, row.x, row.y, 0, 0, kTextColour,
-                                              row.fontHeight, kTextWeight, kTextFace);
-            created = (this->*row.label).get();
+            // As large as the text on one line.
+            this->*row.label = CreateSkinText(this, {row.id, row.text, row.x, row.y, 0, 0, row.fontHeight});
             break;
         case ControlRow::Kind::Progress:
-            m_pProgress = CreateProgressBar();
-            created = m_pProgress.get();
+            m_pProgress = CreateSkinProgress(this, row.id, row.x, row.y);
             break;
         }
-        if (created && row.hidden)
-            created->ShowWindow(SW_HIDE);
     }
-}
-
-std::unique_ptr<CQzSkinProgressControl> CDeRovavuruvDlg::CreateProgressBar()
-{
-    for (const ControlRow& row : kControlTable)
-        if (row.kind == ControlRow::Kind::Progress)
-            return CreateSkinProgress(this, row.id, row.x, row.y);
-    return nullptr;
 }
 
 void CDeRovavuruvDlg::OnUninstallState(int nState)
 {
-    struct Step {
-        CWnd* control;
-        int show;
-    };
-    auto apply = [](std::initializer_list<Step> steps) {
-        for (const Step& step : steps)
-            if (step.control)
-                step.control->ShowWindow(step.show);
-    };
-    CWnd* const question = m_pTxtQuestion.get();
-    CWnd* const note = m_pTxtNote.get();
-    CWnd* const farewell = m_pTxtFarewell.get();
-    CWnd* const confirm = m_pBtnUninstall.get();
-    CWnd* const cancel = m_pBtnCancel.get();
-    CWnd* const finish = m_pBtnFinish.get();
-    CWnd* const progress = m_pProgress.get();
+    if (nState != UNINSTALL_FAILED && nState != UNINSTALL_RUNNING && nState != UNINSTALL_SUCCEEDED)
+        return;
+    // Hidden first, then shown: the window never shows two states' controls at once.
+    for (bool shown : {false, true})
+        for (const ControlRow& row : kControlTable)
+            if (CWnd* control = row.Control(*this); control && ((row.shownIn & ShownIn(nState)) != 0) == shown)
+                control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     switch (nState) {
     case UNINSTALL_FAILED:
-        apply({{cancel, SW_SHOW}, {confirm, SW_SHOW}, {finish, SW_HIDE}, {farewell, SW_HIDE}, {progress, SW_HIDE},
-               {question, SW_SHOW}, {note, SW_SHOW}});
         // The safe choice first, also when the question comes back after a failed run.
-        FocusControl(cancel);
+        FocusControl(m_pBtnCancel.get());
         break;
     case UNINSTALL_RUNNING:
-        apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_SHOWNORMAL}, {cancel, SW_HIDE},
-               {confirm, SW_HIDE}, {finish, SW_HIDE}, {farewell, SW_HIDE}});
         // The bar rather than wherever the hidden button's focus would go: a screen reader follows its
         // value from there.
-        FocusControl(progress);
-        break;
-    case UNINSTALL_SUCCEEDED:
-        apply({{question, SW_HIDE}, {note, SW_HIDE}, {progress, SW_HIDE}, {cancel, SW_HIDE}, {confirm, SW_HIDE},
-               {finish, SW_SHOW}, {farewell, SW_SHOW}});
-        FocusControl(finish);
+        FocusControl(m_pProgress.get());
         break;
     default:
+        FocusControl(m_pBtnFinish.get());
         break;
     }
 }
@@ -302,4 +280,4 @@ void CDeRovavuruvDlg::OnBtnUninstall()
 }
 
 // No parent: the framework makes the active window, the main dialog, its owner.
-CAboutDlg::CAboutDlg() : CDialogEx(IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -5,8 +5,8 @@
 // Ownership: the dialog owns its nine skin controls, each held once, made at WM_INITDIALOG from its control
 // table; their windows end with the dialog's window and their objects with the dialog object. It owns the
 // thread object of its latest worker too; the worker itself holds only the dialog's window handle and its
-// own copy of what it was started with, so the dialog may end while it runs. Everything here runs on the
-// thread that calls DoModal.
+// own copy of what it was started with. The dialog object waits for it as it ends (ui/dialog_worker.cpp).
+// Everything here runs on the thread that calls DoModal, the messages that tell why a run stopped included.
 //
 // Keyboard and screen readers: Tab and Shift+Tab go through the visible buttons in reading order (the
 // dialog's buttons, then minimise and the cross); 취소 has the focus when the question is asked, the
@@ -23,6 +23,7 @@
 #include "skin/skin_button.h"
 #include "skin/skin_progress.h"
 #include "skin/skin_text.h"
+#include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_session.h"
 
 class CDeRovavuruvDlg : public CMaskDlg {
@@ -31,19 +32,14 @@ public:
     ~CDeRovavuruvDlg() override;
 
     BOOL OnInitDialog() override;
-    UINT GetMaskBitmapID() override;
-    UINT GetBkBitmapID() override;
 
     // One of UNINSTALL_FAILED, UNINSTALL_RUNNING, UNINSTALL_SUCCEEDED; any other value changes nothing.
     void OnUninstallState(int nState);
 
-    // TRUE when no worker was started or the latest one has ended within dwMilliseconds. It blocks the
-    // calling thread: while the worker shows a message owned by this dialog, whose thread that is, wait
-    // only briefly or pump messages between waits.
+    // TRUE when no worker was started or the latest one has ended within dwMilliseconds. The worker never
+    // waits on the dialog, so this may block the dialog's thread.
     BOOL WaitForWorker(DWORD dwMilliseconds);
 
-    // The product's key under the Uninstall key, handed to each worker; set before DoModal.
-    CString m_strProductKey;
     // The process's log, waiting caller and outcome, handed to each worker; set before DoModal.
     std::shared_ptr<derovavuruv::UninstallSession> m_pSession;
 
@@ -69,8 +65,8 @@ protected:
     void OnBtnUninstall();
     // WM_UNINSTALL_START: one worker at a time; a logoff or shutdown waits for it, with the reason shown.
     void OnUninstallStart();
-    // WM_UNINSTALL_STATE with a final state: the worker is done.
-    void OnWorkerDone(int nState);
+    // WM_UNINSTALL_STATE with a final state: the worker is done; a run that stopped at a check is told why.
+    void OnWorkerDone(int nState, derovavuruv::UninstallOutcome outcome);
 
     void CreateSkinControls();
     // Screen readers' names, and the Tab order, which is the children's z-order.
@@ -78,8 +74,6 @@ protected:
     // The focus to control, when the dialog is the active window (it never takes the activation).
     void FocusControl(CWnd* control);
     void OnDpiChanged(UINT nDpi) override;
-    // The progress bar at the place of its row in the control table.
-    std::unique_ptr<CQzSkinProgressControl> CreateProgressBar();
 
     HICON m_hIcon;
     std::unique_ptr<CSkinButton> m_pBtnCross;
@@ -93,8 +87,8 @@ protected:
     std::unique_ptr<CQzSkinProgressControl> m_pProgress;
 
 private:
-    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, and the
-    // member that holds it.
+    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, the states
+    // in which it shows, and the member that holds it.
     struct ControlRow;
     static const ControlRow kControlTable[];
 
@@ -108,7 +102,7 @@ private:
     bool m_bCloseWhenDone = false;
 };
 
-class CAboutDlg : public CDialogEx {
+class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
 };

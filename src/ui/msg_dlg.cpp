@@ -4,19 +4,9 @@
 #include "skin/skin_button.h"
 #include "skin/skin_text.h"
 
-CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, pParent) {}
+CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, {IDB_MSG_MASK, IDB_MSG_BK}, pParent) {}
 
 CQzMsgDlg::~CQzMsgDlg() = default;
-
-UINT CQzMsgDlg::GetMaskBitmapID()
-{
-    return IDB_MSG_MASK;
-}
-
-UINT CQzMsgDlg::GetBkBitmapID()
-{
-    return IDB_MSG_BK;
-}
 
 BOOL CQzMsgDlg::OnInitDialog()
 {
@@ -29,10 +19,22 @@ BOOL CQzMsgDlg::OnInitDialog()
 
 void CQzMsgDlg::CreateMsgControls()
 {
-    m_pTxtMessage = CreateSkinText(this, IDC_TXT_MESSAGE, m_strMessage, 32, 75, 420, 100, RGB(255, 255, 255), 22,
-                                   700, L"微软雅黑");
-    m_pBtnOK = CreateSkinButton(this, IDC_BTN_OK, 295, 193, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK,
-                                IDB_BTN_OK_MASK, FALSE);
+    SkinTextArgs text;
+    text.id = IDC_TXT_MESSAGE;
+    text.text = m_strMessage;
+    text.x = 32;
+    text.y = 75;
+    text.cx = 420;
+    text.cy = 100;
+    text.fontHeight = 22;
+    m_pTxtMessage = CreateSkinText(this, text);
+    SkinButtonArgs ok;
+    ok.id = IDC_BTN_OK;
+    ok.x = 295;
+    ok.y = 193;
+    ok.face = IDB_BTN_OK;
+    ok.mask = IDB_BTN_OK_MASK;
+    m_pBtnOK = CreateSkinButton(this, ok);
     CString name;
     if (name.LoadString(IDS_TITLE_MESSAGE))
         SetWindowText(name);

@@ -1,6 +1,6 @@
 // CQzMsgDlg: the uninstaller's own message box, a skinned window with one text and one OK button.
-// ShowSkinMessage runs it modally on the calling thread, which may be a worker thread while the owner
-// belongs to the main thread; the owner stays disabled until the message is closed. Screen readers read
+// ShowSkinMessage runs it modally on the calling thread, the owner's own in the program (the main dialog
+// shows why a run stopped); the owner stays disabled until the message is closed. Screen readers read
 // its title, 알림, its text and its button, 확인, which has the focus.
 #pragma once
 
@@ -17,8 +17,6 @@ public:
     ~CQzMsgDlg() override;
 
     BOOL OnInitDialog() override;
-    UINT GetMaskBitmapID() override;
-    UINT GetBkBitmapID() override;
 
     // Made at WM_INITDIALOG; their windows end with the dialog's window.
     std::unique_ptr<CSkinButton> m_pBtnOK;

@@ -4,9 +4,10 @@
 
 #include <windows.h>
 
-// wParam: one of the UNINSTALL_* states below; lParam 0.
+// wParam: one of the UNINSTALL_* states below; lParam: with a final state from the worker, its run's
+// UninstallOutcome (worker/portable/uninstall_outcome.h), which says what message the dialog shows; else 0.
 constexpr UINT WM_UNINSTALL_STATE = WM_USER + 1;
-// Closes the dialog as its cancel button does.
+// Closes the dialog as its cancel button does; for whoever drives the window from outside.
 constexpr UINT WM_UNINSTALL_CLOSE = WM_USER + 100;
 // wParam 1, lParam 1: starts one worker thread.
 constexpr UINT WM_UNINSTALL_START = WM_USER + 101;

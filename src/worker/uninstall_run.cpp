@@ -50,16 +50,6 @@ private:
     const UninstallLog* m_log;
 };
 
-UninstallOutcome StopWith(UninstallOutcome outcome, UINT stringId, HWND dialogWindow, const UninstallServices& services)
-{
-    if (services.showMessage) {
-        CString text;
-        text.LoadString(stringId);
-        services.showMessage(text, dialogWindow);
-    }
-    return outcome;
-}
-
 // Whether the folder is the started uninstaller's (install_location_rule.h): by where it really is, where a
 // link at its place leads, or, when it is not there, by the path the record names.
 bool IsLaunchersFolder(const InstallFolder& folder, const std::wstring& recorded, const std::wstring& startedFrom)
@@ -91,7 +81,25 @@ BOOL WINAPI DiscardPost(HWND, UINT, WPARAM, LPARAM)
     return TRUE;
 }
 
-UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfStart, const UninstallServices& services)
+UINT StopMessageOf(UninstallOutcome outcome)
+{
+    switch (outcome) {
+    case UninstallOutcome::Busy:
+        return IDS_PROGRAM_RUNNING;
+    // A folder that cannot be reached is told as no record: nothing of it can be removed from here.
+    case UninstallOutcome::NoRecord:
+    case UninstallOutcome::Unreachable:
+        return IDS_NO_INSTALL_RECORD;
+    case UninstallOutcome::Removed:
+    case UninstallOutcome::RemovedAtRestart:
+    case UninstallOutcome::UserClosed:
+    case UninstallOutcome::Failed:
+        break;
+    }
+    return 0;
+}
+
+UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& services)
 {
     const RunLog log(services);
     auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,9 +108,6 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
     post(WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
 
     // Read the record.
-    const CString productKey = productKeyOfStart;
-    if (productKey.IsEmpty())
-        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
     log.Line(L"install record: InstallLocation \"" + record->InstallLocation.str() + L"\", LinkName \""
              + record->LinkName.str() + L"\"");
@@ -111,7 +116,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
     // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
     if (record->InstallLocation.IsEmpty() || !IsSingleName(record->LinkName.str())) {
         log.Line(L"check: install record usable: no (a value is missing, or LinkName holds a path)");
-        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+        return UninstallOutcome::NoRecord;
     }
     // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
     // drive, a share or a system folder counts as no record.
@@ -119,24 +124,24 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
     log.Line(L"check: install folder " + (installFolder.RealPath().empty() ? installFolder.EntryPath() : installFolder.RealPath())
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
-        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+        return UninstallOutcome::NoRecord;
     if (!IsLaunchersFolder(installFolder, record->InstallLocation.str(), services.startedFrom)) {
         log.Line(services.startedFrom.empty()
                      ? std::wstring(L"check: install folder on a share, and the uninstaller not started from inside "
                                     L"it: counts as no install record")
                      : L"check: install folder is where the uninstaller was started (" + services.startedFrom
                          + L"), or holds it: no; counts as no install record");
-        return StopWith(UninstallOutcome::NoRecord, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+        return UninstallOutcome::NoRecord;
     }
     if (installFolder.GetState() == InstallFolder::State::Unreachable) {
         log.Failure(L"install folder not reached", record->InstallLocation.str(), installFolder.Error());
-        return StopWith(UninstallOutcome::Unreachable, IDS_NO_INSTALL_RECORD, dialogWindow, services);
+        return UninstallOutcome::Unreachable;
     }
     for (const CString& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
         const bool running = IsProgramRunning(program);
         log.Line(L"check: running " + program.str() + L": " + YesNo(running));
         if (running)
-            return StopWith(UninstallOutcome::Busy, IDS_PROGRAM_RUNNING, dialogWindow, services);
+            return UninstallOutcome::Busy;
     }
 
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
@@ -189,7 +194,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKeyOfSt
 
     // The record last, once nothing of the install is left but what the next start deletes: until then a run
     // that is ended at any point can be run again, finds the record and finishes.
-    const CString keyPath(UninstallKeyPath(productKey.str()));
+    const CString keyPath(UninstallKeyPath(kProductKey));
     bool recordGone = false;
     if (report.NothingLeft() && shortcutsGone) {
         recordGone = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);

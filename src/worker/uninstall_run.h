@@ -1,11 +1,10 @@
 // The removal itself, as a worker runs it, written against the dialog's window handle only (none in silent
-// mode) and told at its start whatever else it needs.
+// mode) and told at its start whatever else it needs. It shows nothing itself: it ends with an outcome, and
+// whoever shows the user anything (the dialog, on its own thread) asks StopMessageOf what to show for it.
 #pragma once
 
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/reliable_post.h"
-
-#include "framework/cstring.h"
 
 #include <windows.h>
 
@@ -15,11 +14,7 @@ namespace derovavuruv {
 
 class UninstallSession;
 
-// How the run shows one of its two failure messages; the dialog passes ShowSkinMessage, silent mode nothing.
-using ShowMessageFunction = void (*)(const CString& text, HWND owner);
-
 struct UninstallServices {
-    ShowMessageFunction showMessage = nullptr;
     PostFunction post = PostMessageW;
     // The log and the waiting caller; null when there are none (as in the tests).
     UninstallSession* session = nullptr;
@@ -38,6 +33,10 @@ BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // the caller's. The outcome tells whether the removal ran to its end (Removed, RemovedAtRestart, Failed) or
 // stopped at a check (NoRecord, Busy, Unreachable); a waiting caller in the session is told it, once, after
 // the last step.
-UninstallOutcome RunUninstallOn(HWND dialogWindow, const CString& productKey, const UninstallServices& services);
+UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& services);
+
+// The string ID of the message that tells the user why a run stopped at a check; 0 for a run that ran to its
+// end, which the dialog's own states tell.
+UINT StopMessageOf(UninstallOutcome outcome);
 
 }  // namespace derovavuruv

@@ -3,39 +3,38 @@
 #include "worker/reliable_post.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
+#include "worker/uninstall_run.h"
 
 namespace derovavuruv {
+namespace {
 
-int RunUninstall(const UninstallStart& start)
+// The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes.
+UINT __cdecl UninstallThreadProc(LPVOID pParam)
 {
+    const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
     UninstallServices services;
-    services.showMessage = start.showMessage;
-    services.session = start.session.get();
-    services.startedFrom = start.session ? start.session->startedFrom : StartedUninstallerFolder();
-    const UninstallOutcome outcome = RunUninstallOn(start.dialogWindow, start.productKey, services);
-    if (start.session)
-        start.session->Settle(outcome);
-    return RanToEnd(outcome) ? 1 : 0;
+    services.session = start->session.get();
+    services.startedFrom = start->session ? start->session->startedFrom : StartedUninstallerFolder();
+    const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
+    if (start->session)
+        start->session->Settle(outcome);
+    // The dialog may be gone by now; a post to a window that no longer exists fails and is dropped.
+    PostReliably(start->dialogWindow, WM_UNINSTALL_STATE, RanToEnd(outcome) ? UNINSTALL_SUCCEEDED : UNINSTALL_FAILED,
+                 static_cast<LPARAM>(outcome));
+    return 0;
 }
 
-UninstallOutcome RunWithoutWindow(const CString& productKey, UninstallSession& session)
+}  // namespace
+
+UninstallOutcome RunWithoutWindow(UninstallSession& session)
 {
     UninstallServices services;
     services.post = DiscardPost;
     services.session = &session;
     services.startedFrom = session.startedFrom;
-    const UninstallOutcome outcome = RunUninstallOn(nullptr, productKey, services);
+    const UninstallOutcome outcome = RunUninstallOn(nullptr, services);
     session.Settle(outcome);
     return outcome;
-}
-
-UINT __cdecl UninstallThreadProc(LPVOID pParam)
-{
-    const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
-    const int result = RunUninstall(*start);
-    // The dialog may be gone by now; a post to a window that no longer exists fails and is dropped.
-    PostReliably(start->dialogWindow, WM_UNINSTALL_STATE, result ? UNINSTALL_SUCCEEDED : UNINSTALL_FAILED, 0);
-    return 0;
 }
 
 std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start)

@@ -6,7 +6,6 @@
 
 namespace {
 
-using derovavuruv::skin::NativeUpperBound;
 using derovavuruv::skin::ProgressFill;
 
 constexpr int kBarWidth = 700;
@@ -54,13 +53,11 @@ TEST(ProgressFill, ANewRangeDoesNotClampThePositionAgain)
     EXPECT_EQ(bar.FillWidth(kBarWidth), 350);
 }
 
-TEST(ProgressFill, NativeControlSeesTheLowSixteenBitsOfTheUpperBound)
+// The native control takes its bounds as 16-bit halves of one LPARAM (70,000 arrives as 4,464); the skin
+// paints with the full value.
+TEST(ProgressFill, PaintsWithTheFullUpperBoundPastSixteenBits)
 {
-    EXPECT_EQ(NativeUpperBound(70000), 4464);
-    EXPECT_EQ(NativeUpperBound(65535), 65535);
-    EXPECT_EQ(NativeUpperBound(65536), 0);
-    EXPECT_EQ(NativeUpperBound(100), 100);
-    ProgressFill bar;  // while the skin paints with the full value
+    ProgressFill bar;
     bar.SetRange(70000);
     bar.SetPos(35000);
     EXPECT_EQ(bar.FillWidth(kBarWidth), 350);

@@ -26,11 +26,4 @@ private:
     int m_nPos = 0;
 };
 
-// The native progress control takes its bounds as 16-bit halves of one LPARAM, so it sees only the low
-// 16 bits of the upper bound (70,000 arrives as 4,464).
-constexpr int NativeUpperBound(int upper)
-{
-    return static_cast<int>(static_cast<unsigned>(upper) & 0xFFFFu);
-}
-
 }  // namespace derovavuruv::skin

@@ -227,7 +227,7 @@ protected:
     {
         SetEnvironmentVariableW(L"TEMP", temp.c_str());
         SetEnvironmentVariableW(L"TMP", temp.c_str());
-        return derovavuruv::LocatePrivateFolder(kProductKey).value_or(derovavuruv::PrivateLocation{});
+        return derovavuruv::LocatePrivateFolder().value_or(derovavuruv::PrivateLocation{});
     }
 };
 

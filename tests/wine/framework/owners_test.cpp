@@ -84,8 +84,7 @@ TEST(GdiObjects, DeletedWithTheirOwnerUnlessDetached)
         ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 10, 10));
         region = rgn.GetSafeHandle();
         CFont fnt;
-        ASSERT_TRUE(fnt.CreateFont(20, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
+        ASSERT_TRUE(fnt.CreateFontIndirect(CLogFont(L"Tahoma", 20, FW_BOLD)));
         font = fnt.GetSafeHandle();
         EXPECT_TRUE(IsLiveGdiObject(region));
         EXPECT_TRUE(IsLiveGdiObject(font));

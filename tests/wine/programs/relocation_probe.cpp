@@ -14,9 +14,9 @@ int wmain()
 {
     const wchar_t* commandLine = GetCommandLineW();
     if (!derovavuruv::CommandLineHasRunBin(commandLine))
-        return derovavuruv::RelocateAndStartCopy(derovavuruv::kProductKey).IsValid() ? 0 : 1;
+        return derovavuruv::RelocateAndStartCopy().IsValid() ? 0 : 1;
 
-    derovavuruv::ScheduleCopyRemovalAtRestart(derovavuruv::kProductKey);
+    derovavuruv::ScheduleCopyRemovalAtRestart();
 
     wchar_t reportPath[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(L"PROBE_REPORT", reportPath, MAX_PATH))

@@ -26,8 +26,7 @@ struct Mouse {
 TEST(SkinButton, PushButtonFollowsTheMouse)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<CSkinButton> button = CreateSkinButton(&dlg, kPushID, 295, 193, IDB_BTN_OK, IDB_BTN_OK,
-                                                               IDB_BTN_OK, IDB_BTN_OK, IDB_BTN_OK_MASK, FALSE);
+        std::unique_ptr<CSkinButton> button = CreateSkinButton(&dlg, {kPushID, 295, 193, IDB_BTN_OK, IDB_BTN_OK_MASK});
         CRect rc;
         button->GetClientRect(&rc);
         EXPECT_EQ(rc.Width(), 160);
@@ -84,9 +83,7 @@ TEST(SkinButton, PushButtonFollowsTheMouse)
 TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<CSkinButton> box = CreateSkinButton(&dlg, kCheckID, 100, 193, IDB_BTN_UNINSTALL,
-                                                            IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL,
-                                                            IDB_BTN_UNINSTALL_MASK, TRUE);
+        std::unique_ptr<CSkinButton> box = CreateSkinButton(&dlg, {kCheckID, 100, 193, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true});
         Mouse mouse{box.get()};
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         mouse.Send(WM_LBUTTONUP, 80, 24);
@@ -124,11 +121,10 @@ TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
     dialog.DoModal();
 }
 
-TEST(SkinButton, MissingNormalFaceLeavesTheButtonUnplaced)
+TEST(SkinButton, MissingFaceLeavesTheButtonUnplaced)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<CSkinButton> button =
-            CreateSkinButton(&dlg, kPushID, 10, 10, 0, IDB_BTN_OK, 0, 0, IDB_BTN_OK_MASK, FALSE);
+        std::unique_ptr<CSkinButton> button = CreateSkinButton(&dlg, {kPushID, 10, 10, 0, IDB_BTN_OK_MASK});
         CRect rc;
         button->GetWindowRect(&rc);
         EXPECT_TRUE(rc.IsRectEmpty());

@@ -15,10 +15,8 @@
 class TestDialog : public CMaskDlg {
 public:
     TestDialog(UINT nMaskID, UINT nBkID, std::function<void(TestDialog&)> body)
-        : CMaskDlg(IDD_MSG_DIALOG, nullptr), m_nMaskID(nMaskID), m_nBkID(nBkID), m_body(std::move(body)) {}
+        : CMaskDlg(IDD_MSG_DIALOG, {nMaskID, nBkID}, nullptr), m_body(std::move(body)) {}
 
-    UINT GetMaskBitmapID() override { return m_nMaskID; }
-    UINT GetBkBitmapID() override { return m_nBkID; }
     BOOL OnInitDialog() override
     {
         CMaskDlg::OnInitDialog();
@@ -55,7 +53,6 @@ protected:
     }
 
 private:
-    UINT m_nMaskID, m_nBkID;
     std::function<void(TestDialog&)> m_body;
 };
 

@@ -277,8 +277,8 @@ std::vector<HWND> OwnedMessages(HWND hDlg)
     return search.found;
 }
 
-// Without a product key every worker stops at its first check and shows the missing-record message, so
-// nothing is ever removed here; what shows is how the dialog runs its workers.
+// The bench holds no install record, so every worker stops at its first check and the dialog shows the
+// missing-record message, so nothing is ever removed here; what shows is how the dialog runs its workers.
 TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
 {
     MainDialog dlg;
@@ -294,7 +294,9 @@ TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
         ::Sleep(500);
         const std::vector<HWND> messages = OwnedMessages(dlg.hWnd);
         ASSERT_EQ(messages.size(), 1u) << "start " << start;
-        EXPECT_FALSE(workerEnded(0)) << "the worker waits for the message's OK";
+        EXPECT_TRUE(WaitFor([&] { return workerEnded(0); })) << "the worker records its outcome and ends; the dialog "
+                                                               "shows the message on its own thread";
+        EXPECT_EQ(VisibleControls(dlg.hWnd), "cross minimise progress") << "the run's state stays until the OK";
 
         ::PostMessageW(messages[0], WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(WaitFor([&] { return workerEnded(0); })) << "start " << start;
@@ -305,8 +307,8 @@ TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
 }
 
 // A close while the worker runs would leave a half-removed, unregistered launcher: it is held until the worker
-// has ended, and a logoff or shutdown is refused meanwhile. The worker here stops at its message, which keeps
-// it running for as long as the test needs.
+// has ended, and a logoff or shutdown is refused meanwhile. The run here stops at a check, and the dialog counts
+// it as running until its message is closed, which keeps it so for as long as the test needs.
 TEST(MainDialog, ACloseWhileTheWorkerRunsIsHeldUntilItEnds)
 {
     MainDialog dlg;

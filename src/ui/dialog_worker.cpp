@@ -1,9 +1,11 @@
-// The main dialog's answers to the private messages, and the worker it starts and owns.
+// The main dialog's side of its worker: the private messages that drive it, the worker it starts, owns and
+// waits for, and the message that tells the user why a run stopped, shown here, on the dialog's thread.
 #include "ui/derovavuruv_dlg.h"
 
 #include "ui/msg_dlg.h"
 #include "resource.h"
 #include "worker/uninstall_messages.h"
+#include "worker/uninstall_run.h"
 #include "worker/uninstall_worker.h"
 
 #include <memory>
@@ -29,9 +31,9 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_UNINSTALL_STATE: {
         const int state = static_cast<int>(wParam);
-        // The worker posts a final state as the last thing it does.
+        // The worker posts a final state, with its outcome, as the last thing it does.
         if (m_bWorkerRunning && (state == UNINSTALL_FAILED || state == UNINSTALL_SUCCEEDED))
-            OnWorkerDone(state);
+            OnWorkerDone(state, static_cast<derovavuruv::UninstallOutcome>(lParam));
         else
             OnUninstallState(state);
         break;
@@ -76,8 +78,6 @@ void CDeRovavuruvDlg::OnUninstallStart()
         return;
     derovavuruv::UninstallStart start;
     start.dialogWindow = m_hWnd;
-    start.productKey = m_strProductKey;
-    start.showMessage = ShowSkinMessage;
     start.session = m_pSession;
     std::unique_ptr<CWinThread> worker = derovavuruv::StartUninstallWorker(start);
     if (!worker)
@@ -91,8 +91,15 @@ void CDeRovavuruvDlg::OnUninstallStart()
     ::ShutdownBlockReasonCreate(m_hWnd, reason);
 }
 
-void CDeRovavuruvDlg::OnWorkerDone(int nState)
+void CDeRovavuruvDlg::OnWorkerDone(int nState, derovavuruv::UninstallOutcome outcome)
 {
+    // Before anything else changes: until the user has read why the run stopped, the dialog stays as the run
+    // left it, a close is held and a logoff waits, as while the worker ran.
+    if (const UINT stopMessage = derovavuruv::StopMessageOf(outcome)) {
+        CString text;
+        text.LoadString(stopMessage);
+        ShowSkinMessage(text, m_hWnd);
+    }
     m_bWorkerRunning = false;
     ::ShutdownBlockReasonDestroy(m_hWnd);
     if (m_bCloseWhenDone) {
@@ -125,4 +132,11 @@ BOOL CDeRovavuruvDlg::WaitForWorker(DWORD dwMilliseconds)
     if (!m_pWorkerThread)
         return TRUE;
     return ::WaitForSingleObject(m_pWorkerThread->m_hThread, dwMilliseconds) == WAIT_OBJECT_0;
+}
+
+CDeRovavuruvDlg::~CDeRovavuruvDlg()
+{
+    // A worker outlives the dialog only by its last post, which fails once the window is gone; waiting for it
+    // keeps its thread from running on into the end of the process.
+    WaitForWorker(INFINITE);
 }

@@ -2,6 +2,7 @@
 // message-only window standing in for the dialog: what it receives is what the dialog would see.
 #include "engine/engine_test_support.h"
 #include "engine/portable/product_key.h"
+#include "framework/cstring.h"
 #include "worker/reliable_post.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_run.h"
@@ -27,7 +28,6 @@ using derovavuruv::UninstallServices;
 
 const std::wstring kInstall = L"C:\\Games\\Brisklane";
 const std::wstring kOutside = L"C:\\Games\\Other";
-const CString kProductKey = derovavuruv::kProductKey;
 const std::wstring kKeyPath = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
 
 struct Received {
@@ -46,9 +46,14 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-void RecordMessage(const CString& text, HWND)
+// What the dialog would show, on its own thread, for the outcome of a run.
+void RecordMessageOf(derovavuruv::UninstallOutcome outcome)
 {
-    g_shown.push_back(text.str());
+    if (const UINT message = derovavuruv::StopMessageOf(outcome)) {
+        CString text;
+        text.LoadString(message);
+        g_shown.push_back(text.str());
+    }
 }
 
 std::wstring ShellFolder(int csidl)
@@ -121,11 +126,10 @@ protected:
     {
         std::atomic<int> result{-1};
         UninstallServices services;
-        services.showMessage = RecordMessage;
         services.post = post;
         services.startedFrom = m_startedFrom;
         std::thread worker([&] {
-            m_outcome = derovavuruv::RunUninstallOn(m_window, kProductKey, services);
+            m_outcome = derovavuruv::RunUninstallOn(m_window, services);
             result = derovavuruv::RanToEnd(m_outcome) ? 1 : 0;
         });
         while (result == -1) {
@@ -135,6 +139,7 @@ protected:
             Sleep(1);
         }
         worker.join();
+        RecordMessageOf(m_outcome);
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);

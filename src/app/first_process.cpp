@@ -1,0 +1,68 @@
+#include "app/first_process.h"
+
+#include "app/relocation.h"
+#include "app/run_log.h"
+#include "app/single_uninstall.h"
+#include "engine/portable/product_key.h"
+#include "engine/real_path.h"
+#include "worker/portable/uninstall_outcome.h"
+#include "worker/waiting_caller.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace derovavuruv {
+namespace {
+
+// The first process's working directory must not be the install folder it waits to see removed.
+void LeaveTheWorkingDirectory()
+{
+    wchar_t system[MAX_PATH] = {};
+    if (::GetSystemDirectoryW(system, MAX_PATH))
+        ::SetCurrentDirectoryW(system);
+}
+
+}  // namespace
+
+int RunFirstProcess(const UnattendedOptions& given)
+{
+    // The copy works elsewhere: a relative log path means the caller's folder.
+    UnattendedOptions options = given;
+    if (!options.logPath.empty())
+        options.logPath = FullPathOf(options.logPath);
+    const UninstallLog log = OpenLog(options.logPath);
+    // A refused log is reported once, here; the copy is not asked to write it.
+    if (!log.IsOpen())
+        options.logPath.clear();
+    log.Line(L"uninstaller started: " + std::wstring(::GetCommandLineW()));
+
+    SingleUninstall single(kProductKey);
+    const SingleUninstall::Claim claim = single.TakeAsFirstProcess();
+    if (claim != SingleUninstall::Claim::Taken)
+        return Ending(log, NotTaken(log, single, claim));
+    std::unique_ptr<OutcomeChannel> channel;
+    if (options.FirstProcessWaits()) {
+        LeaveTheWorkingDirectory();
+        channel = OutcomeChannel::Create();
+        if (!channel) {
+            log.Line(L"the channel for the outcome could not be made");
+            return Ending(log, UninstallOutcome::Failed);
+        }
+    }
+    const ScopedHandle copy = RelocateAndStartCopy(UnattendedSwitches(options));
+    if (!copy.IsValid()) {
+        log.Line(L"relocation to the temporary folder failed");
+        return Ending(log, UninstallOutcome::Failed);
+    }
+    log.Line(L"handed over to the copy in the temporary folder");
+    if (!channel) {
+        single.WaitUntilCopyHolds(copy.Get(), 10000);
+        return kExitRemoved;
+    }
+    const DWORD code = channel->WaitForOutcome(copy.Get());
+    log.Line(L"exit code " + std::to_wstring(code));
+    return static_cast<int>(code);
+}
+
+}  // namespace derovavuruv

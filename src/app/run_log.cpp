@@ -1,0 +1,58 @@
+#include "app/run_log.h"
+
+#include "engine/portable/install_location_rule.h"
+#include "engine/portable/product_key.h"
+#include "engine/real_path.h"
+#include "engine/reg_value.h"
+
+#include <windows.h>
+
+namespace derovavuruv {
+namespace {
+
+// The install folder the record names, where it really is: no log is written inside it. Empty when the record
+// names no folder at all.
+std::wstring RecordedInstallFolder()
+{
+    const CString location = ReadRegValue(CString(UninstallKeyPath(kProductKey).c_str()), L"InstallLocation", L"");
+    if (!IsQualifiedFolderText(location.str()))
+        return std::wstring();
+    const std::wstring full = VerbatimPath(FullPathOf(location.str()));
+    const ScopedHandle folder(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::wstring real = folder.IsValid() ? FinalPathOf(folder.Get()) : std::wstring();
+    return real.empty() ? full : real;
+}
+
+}  // namespace
+
+UninstallLog OpenLog(const std::wstring& path)
+{
+    if (path.empty())
+        return UninstallLog();
+    UninstallLog log(path, RecordedInstallFolder());
+    if (!log.Refusal().empty())
+        ReportRefusedLog(path, log.Refusal());
+    return log;
+}
+
+UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single, SingleUninstall::Claim claim)
+{
+    if (claim == SingleUninstall::Claim::Busy) {
+        log.Line(L"check: another uninstall is running: yes");
+        return UninstallOutcome::Busy;
+    }
+    log.Line(L"check: another uninstall is running: cannot tell (the uninstallers' private namespace could not be "
+             L"made or opened: error " + std::to_wstring(single.Error()) + L")");
+    return UninstallOutcome::Failed;
+}
+
+int Ending(const UninstallLog& log, UninstallOutcome outcome)
+{
+    const int code = ExitCodeOf(outcome);
+    log.Line(L"exit code " + std::to_wstring(code));
+    return code;
+}
+
+}  // namespace derovavuruv
