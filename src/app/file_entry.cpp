@@ -19,13 +19,6 @@ bool ReadInformation(HANDLE entry, BY_HANDLE_FILE_INFORMATION& info)
 
 }  // namespace
 
-bool IsRealFolder(HANDLE entry)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    return ReadInformation(entry, info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        && !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 bool HasOtherNames(HANDLE entry)
 {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -36,17 +29,6 @@ bool RemoveThroughHandle(HANDLE entry)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     return ReadInformation(entry, info) && info.nNumberOfLinks <= 1 && DeleteThroughHandle(entry) == 0;
-}
-
-bool ReadIdentity(HANDLE entry, FileIdentity& identity)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!ReadInformation(entry, info))
-        return false;
-    identity.volume = info.dwVolumeSerialNumber;
-    identity.indexHigh = info.nFileIndexHigh;
-    identity.indexLow = info.nFileIndexLow;
-    return true;
 }
 
 }  // namespace derovavuruv

@@ -2,6 +2,8 @@
 
 #include "engine/handle_delete.h"
 #include "engine/held_access.h"
+#include "engine/held_folder.h"
+#include "engine/portable/path_text.h"
 #include "engine/real_path.h"
 
 namespace derovavuruv {
@@ -15,18 +17,6 @@ std::wstring RealPathFollowing(const std::wstring& verbatimPath)
     return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
 }
 
-// The folder that holds a verbatim path's last name, a root keeping its backslash ("\\?\C:\").
-std::wstring ParentOf(const std::wstring& verbatimPath)
-{
-    std::wstring parent = verbatimPath.substr(0, verbatimPath.rfind(L'\\'));
-    const bool driveRoot = parent.size() == 6 && parent[5] == L':';
-    const bool shareRoot = parent.compare(0, 8, L"\\\\?\\UNC\\") == 0
-        && parent.find(L'\\', parent.find(L'\\', 8) + 1) == std::wstring::npos;
-    if (driveRoot || shareRoot)
-        parent += L'\\';
-    return parent;
-}
-
 // A folder that is there and can be read: the parent of an install folder that was plainly removed.
 bool IsReachableFolder(const std::wstring& verbatimPath)
 {
@@ -35,11 +25,6 @@ bool IsReachableFolder(const std::wstring& verbatimPath)
     FILE_BASIC_INFO basic{};
     return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::wstring JoinName(const std::wstring& folder, const std::wstring& name)
-{
-    return (!folder.empty() && folder.back() == L'\\') ? folder + name : folder + L'\\' + name;
 }
 
 }  // namespace
@@ -63,7 +48,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         = ::FindFirstFileExW(recordedEntry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         folder.m_error = ::GetLastError();
-        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentOf(recordedEntry))
+        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentFolderOf(recordedEntry))
             ? State::Gone
             : State::Unreachable;
         return folder;
@@ -71,7 +56,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     ::FindClose(search);
 
     // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
-    const std::wstring parent = RealPathFollowing(ParentOf(recordedEntry));
+    const std::wstring parent = RealPathFollowing(ParentFolderOf(recordedEntry));
     if (parent.empty()) {
         folder.m_state = State::Unreachable;
         folder.m_error = ::GetLastError();
@@ -115,9 +100,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
 
     // Replaced by a link since it was listed: where the system honours FILE_FLAG_OPEN_REPARSE_POINT the
     // handle is on the link itself; where it does not, the handle's real path gives the link away.
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    const bool isLink = ::GetFileInformationByHandleEx(folder.m_handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const bool isLink = IsLink(folder.m_handle.Get());
     const std::wstring real = FinalPathOf(folder.m_handle.Get());
     if (isLink || !SamePathText(real, folder.m_entryPath)) {
         judgeAsLink();

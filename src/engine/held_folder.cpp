@@ -1,0 +1,161 @@
+#include "engine/held_folder.h"
+
+#include "engine/portable/path_text.h"
+
+#include <winternl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace derovavuruv {
+namespace {
+
+constexpr ULONG kAlwaysOpenOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
+
+struct NtCalls {
+    decltype(&::NtCreateFile) create = nullptr;
+    ULONG(WINAPI* toError)(NTSTATUS) = nullptr;
+};
+
+// Found once; ntdll stays loaded for the life of the process.
+const NtCalls& Nt()
+{
+    static const NtCalls calls = [] {
+        NtCalls found;
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        if (ntdll) {
+            found.create = reinterpret_cast<decltype(found.create)>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtCreateFile")));
+            found.toError = reinterpret_cast<decltype(found.toError)>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+        }
+        return found;
+    }();
+    return calls;
+}
+
+bool ReadTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFO& tag)
+{
+    return ::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof(tag)) != FALSE;
+}
+
+}  // namespace
+
+ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure)
+{
+    const NtCalls& nt = Nt();
+    if (!nt.create || !nt.toError) {
+        failure = {ERROR_PROC_NOT_FOUND, 0};
+        return ScopedHandle();
+    }
+    // A name with a separator would reach below the folder; the system would take ".." as a name, not go up.
+    if (name.empty() || name.size() > 0x7FFF / sizeof(wchar_t) || name.find_first_of(L"\\/") != std::wstring::npos) {
+        failure = {ERROR_INVALID_NAME, 0};
+        return ScopedHandle();
+    }
+    UNICODE_STRING objectName;
+    objectName.Buffer = const_cast<wchar_t*>(name.c_str());
+    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    objectName.MaximumLength = objectName.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE entry = nullptr;
+    const NTSTATUS result = nt.create(&entry, how.access | SYNCHRONIZE, &attributes, &status, nullptr,
+                                      FILE_ATTRIBUTE_NORMAL, how.share, how.disposition,
+                                      how.options | kAlwaysOpenOptions, nullptr, 0);
+    if (result < 0) {
+        failure = {nt.toError(result), result};
+        return ScopedHandle();
+    }
+    return ScopedHandle(entry);
+}
+
+bool SystemOpensLinksThemselves()
+{
+    // Wine's ntdll says what it is through an export of its own; no Windows has it.
+    static const bool itself = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return !ntdll || !::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return itself;
+}
+
+DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
+{
+    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
+    const DWORD bufferSize = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+    FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
+    while (::GetFileInformationByHandleEx(folder, request, buffer.data(), bufferSize)) {
+        request = FileIdBothDirectoryInfo;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+        for (size_t offset = 0;;) {
+            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
+            const size_t length = info->FileNameLength / sizeof(wchar_t);
+            const bool dots = (length == 1 && info->FileName[0] == L'.')
+                || (length == 2 && info->FileName[0] == L'.' && info->FileName[1] == L'.');
+            if (!dots)
+                each(info->FileName, length, info->FileAttributes);
+            if (info->NextEntryOffset == 0)
+                break;
+            offset += info->NextEntryOffset;
+        }
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_NO_MORE_FILES ? 0 : error;
+}
+
+bool IsLink(HANDLE entry)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ReadTag(entry, tag) && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool IsRealFolder(HANDLE entry)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ReadTag(entry, tag) && (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        && !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool ReadIdentity(HANDLE entry, FileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(entry, &info))
+        return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.indexHigh = info.nFileIndexHigh;
+    identity.indexLow = info.nFileIndexLow;
+    return true;
+}
+
+bool IsStillAt(HANDLE held, const std::wstring& path)
+{
+    const ScopedHandle there(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                           nullptr));
+    FileIdentity heldIdentity;
+    FileIdentity thereIdentity;
+    return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity)
+        && ReadIdentity(there.Get(), thereIdentity) && heldIdentity == thereIdentity;
+}
+
+DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
+{
+    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || folderRealPath.compare(0, 4, L"\\\\?\\") != 0)
+        return ERROR_INVALID_NAME;
+    // "\\?\C:\..." in the native form the rename takes ("\??\C:\...").
+    const std::wstring target = L"\\??\\" + JoinName(folderRealPath.substr(4), name);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    target.copy(rename->FileName, target.size());
+    return ::SetFileInformationByHandle(entry, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))
+        ? 0
+        : ::GetLastError();
+}
+
+}  // namespace derovavuruv
