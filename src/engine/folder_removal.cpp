@@ -41,6 +41,7 @@ struct ListedFile {
 struct Listing {
     std::wstring rootPath;
     HeldPlace rootPlace;
+    std::wstring rootNativeName;  // read only where the system follows links (see DeleteChild)
     std::vector<ListedFolder> folders;
     std::vector<ListedFile> files;
     std::wstring names;
@@ -122,6 +123,8 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
     Listing listing;
     listing.rootPath = rootPlace.realPath;
     listing.rootPlace = rootPlace;
+    if (!SystemOpensLinksThemselves())
+        listing.rootNativeName = NativeNameOf(root.Get());
     ListedFolder top;
     top.handle = std::move(root);
     top.canDelete = rootCanDelete;
@@ -240,8 +243,8 @@ DWORD DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
 // once, as the handle closes): one call to the file system and the close. Where it refuses that (a read-only
 // file, a running program's image) the file is opened plainly and deleted through the handle, which is left
 // open in entry for what comes next (the parking folder). On a system that follows a link to a file even under
-// FILE_OPEN_REPARSE_POINT, the handle is checked by its real path to lie inside the install folder first.
-DWORD DeleteChild(HANDLE folder, const std::wstring& name, const HeldPlace& root, ScopedHandle& entry)
+// FILE_OPEN_REPARSE_POINT, the handle is checked by its native name to lie inside the install folder first.
+DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName, ScopedHandle& entry)
 {
     OpenFailure failure;
     if (SystemOpensLinksThemselves()) {
@@ -255,7 +258,7 @@ DWORD DeleteChild(HANDLE folder, const std::wstring& name, const HeldPlace& root
     entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
     if (!entry.IsValid())
         return failure.error;
-    if (!SystemOpensLinksThemselves() && !LiesInside(entry.Get(), root)) {
+    if (!SystemOpensLinksThemselves() && !NativeNameLiesBelow(entry.Get(), rootNativeName)) {
         entry.Close();
         return kErrorLedElsewhere;
     }
@@ -309,7 +312,7 @@ void RemoveFile(Listing& listing, const ListedFile& file, ParkingFolder* parking
 {
     ScopedHandle entry;
     const DWORD error = file.link ? DeleteLinkIn(listing.FolderOf(file), listing.FileName(file), listing.rootPlace)
-                                  : DeleteChild(listing.FolderOf(file), listing.FileName(file), listing.rootPlace, entry);
+                                  : DeleteChild(listing.FolderOf(file), listing.FileName(file), listing.rootNativeName, entry);
     if (error == 0) {
         ++report.filesRemoved;
     } else if (IsGone(error)) {

@@ -81,6 +81,45 @@ bool SystemOpensLinksThemselves()
     return itself;
 }
 
+std::wstring NativeNameOf(HANDLE handle)
+{
+    using QueryFunction = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+    static const auto query = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return reinterpret_cast<QueryFunction>(
+            reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "NtQueryObject") : nullptr));
+    }();
+    if (!query)
+        return std::wstring();
+    // ObjectNameInformation (1): a UNICODE_STRING followed by its text.
+    std::vector<std::uint64_t> buffer(1024);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ULONG needed = 0;
+        const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(std::uint64_t));
+        const NTSTATUS result = query(handle, static_cast<OBJECT_INFORMATION_CLASS>(1), buffer.data(), size, &needed);
+        if (result >= 0) {
+            const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+            return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+        }
+        if (needed <= size)
+            return std::wstring();
+        buffer.resize(needed / sizeof(std::uint64_t) + 1);
+    }
+    return std::wstring();
+}
+
+bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName)
+{
+    if (folderNativeName.empty())
+        return false;
+    const std::wstring name = NativeNameOf(entry);
+    const size_t length = folderNativeName.size() + (folderNativeName.back() == L'\\' ? 0 : 1);
+    return name.size() > length && name[length - 1] == L'\\'
+        && ::CompareStringOrdinal(name.c_str(), static_cast<int>(folderNativeName.size()), folderNativeName.c_str(),
+                                  static_cast<int>(folderNativeName.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));

@@ -49,6 +49,14 @@ ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen&
 // path before it is deleted.
 bool SystemOpensLinksThemselves();
 
+// The system's own name of what a handle is open on ("\Device\HarddiskVolume2\Games\x" on Windows,
+// "\??\C:\Games\x" under Wine), read in one question; empty when it cannot tell. Cheaper than the real path in
+// Win32 form, which takes further questions to find the drive letter.
+std::wstring NativeNameOf(HANDLE handle);
+
+// The native name of what entry is open on lies below the folder whose native name is folderNativeName.
+bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName);
+
 // Every entry of the folder the handle is open on, "." and ".." left out, read through the handle in large
 // batches: name and attributes. 0, or the Win32 error that stopped the listing.
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
