@@ -1,6 +1,7 @@
 #include "engine/held_folder.h"
 
 #include "engine/portable/path_text.h"
+#include "engine/real_path.h"
 
 #include <winternl.h>
 
@@ -120,6 +121,13 @@ bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName)
         == CSTR_EQUAL;
 }
 
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
+{
+    const ScopedFindHandle search(
+        ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+    return search.IsValid() ? 0 : ::GetLastError();
+}
+
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
@@ -170,10 +178,8 @@ bool ReadIdentity(HANDLE entry, FileIdentity& identity)
 
 bool IsStillAt(HANDLE held, const std::wstring& path)
 {
-    const ScopedHandle there(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                           nullptr));
+    const ScopedHandle there
+        = OpenEntry(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
     FileIdentity heldIdentity;
     FileIdentity thereIdentity;
     return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity)

@@ -57,6 +57,10 @@ std::wstring NativeNameOf(HANDLE handle);
 // The native name of what entry is open on lies below the folder whose native name is folderNativeName.
 bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName);
 
+// What stands at a path, as the folder that holds it lists it: a link is told from a folder without being
+// opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found);
+
 // Every entry of the folder the handle is open on, "." and ".." left out, read through the handle in large
 // batches: name and attributes. 0, or the Win32 error that stopped the listing.
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);

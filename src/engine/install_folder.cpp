@@ -44,16 +44,13 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
 
     // What stands there, as its parent folder lists it: a link is told from a folder without being opened.
     WIN32_FIND_DATAW found{};
-    HANDLE search
-        = ::FindFirstFileExW(recordedEntry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        folder.m_error = ::GetLastError();
+    if (const DWORD error = FindEntry(recordedEntry, found)) {
+        folder.m_error = error;
         folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentFolderOf(recordedEntry))
             ? State::Gone
             : State::Unreachable;
         return folder;
     }
-    ::FindClose(search);
 
     // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
     const std::wstring parent = RealPathFollowing(ParentFolderOf(recordedEntry));
