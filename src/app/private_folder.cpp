@@ -116,9 +116,7 @@ std::optional<PrivateLocation> LocatePrivateFolder(const wchar_t* productKey)
     if (tempPath.empty())
         return std::nullopt;
     // Links followed: the real temporary folder is wherever the user's %TEMP% leads.
-    ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::wstring realTemp = temp.IsValid() ? FinalPathOf(temp.Get()) : std::wstring();
+    const std::wstring realTemp = RealPathFollowing(tempPath);
     if (realTemp.empty() || !IsOnLocalFixedVolume(realTemp))
         return std::nullopt;
     return PrivateLocation{PrivateFolderPath(tempPath, productKey), JoinRealPath(realTemp, productKey)};

@@ -8,7 +8,9 @@
 #include "engine/safe_place.h"
 #include "engine/portable/path_text.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <utility>
 
 namespace derovavuruv {
@@ -29,24 +31,29 @@ struct ListedFolder {
 };
 
 struct ListedFile {
-    size_t folder;
-    size_t nameOffset;
-    std::uint32_t nameLength;
+    std::uint32_t folder;
+    std::uint32_t nameOffset;
+    std::uint16_t nameLength;
     bool link;  // listed as a link to a file: deleted as the link, never through it
 };
 
 // The whole tree as listed: folders in pre-order (the install folder first), files in the order found. Each
-// entry is known by its name in its folder, the names back to back in one buffer: the listing of a large
-// install costs little memory, and paths are put together only to report an entry.
+// entry is known by its name in its folder, the names back to back: the listing of a large install costs
+// little memory, and paths are put together only to report an entry. Files and names grow in blocks, never
+// copied to a buffer twice as large, so that the peak stays near what is held.
 struct Listing {
     std::wstring rootPath;
     HeldPlace rootPlace;
     std::wstring rootNativeName;  // read only where the system follows links (see DeleteChild)
     std::vector<ListedFolder> folders;
-    std::vector<ListedFile> files;
-    std::wstring names;
+    std::deque<ListedFile> files;
+    std::deque<wchar_t> names;
 
-    std::wstring Name(size_t offset, size_t length) const { return names.substr(offset, length); }
+    std::wstring Name(size_t offset, size_t length) const
+    {
+        const auto first = names.begin() + static_cast<std::ptrdiff_t>(offset);
+        return std::wstring(first, first + static_cast<std::ptrdiff_t>(length));
+    }
     std::wstring FileName(const ListedFile& file) const { return Name(file.nameOffset, file.nameLength); }
     std::wstring FolderName(const ListedFolder& folder) const { return Name(folder.nameOffset, folder.nameLength); }
     HANDLE FolderOf(const ListedFile& file) const { return folders[file.folder].handle.Get(); }
@@ -61,7 +68,7 @@ struct Listing {
     size_t AddName(const wchar_t* name, size_t length)
     {
         const size_t offset = names.size();
-        names.append(name, length);
+        names.insert(names.end(), name, name + length);
         return offset;
     }
 };
@@ -167,8 +174,9 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
         const Entry entry = frame.entries[frame.next++];
         const wchar_t* name = frame.names.data() + entry.nameOffset;
         if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            listing.files.push_back({parent, listing.AddName(name, entry.nameLength),
-                                     static_cast<std::uint32_t>(entry.nameLength),
+            listing.files.push_back({static_cast<std::uint32_t>(parent),
+                                     static_cast<std::uint32_t>(listing.AddName(name, entry.nameLength)),
+                                     static_cast<std::uint16_t>(entry.nameLength),
                                      (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
             continue;
         }
@@ -210,8 +218,7 @@ DWORD DeleteCheckedEntry(const std::wstring& path, const HeldPlace& container)
 // The link at the install folder's own place, as the link: its parent folder is where it must lie.
 DWORD DeleteLinkAt(const std::wstring& path)
 {
-    ScopedHandle parent(::CreateFileW(ParentFolderOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle parent = OpenFollowing(ParentFolderOf(path), FILE_READ_ATTRIBUTES, kShareAll);
     HeldPlace container;
     if (!parent.IsValid() || !ReadPlace(parent.Get(), container))
         return ::GetLastError();
@@ -239,15 +246,20 @@ DWORD DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
     return IsGone(error) ? 0 : error;
 }
 
-// Deletes the file called name inside the held folder. Where the system allows, the open itself deletes it (at
-// once, as the handle closes): one call to the file system and the close. Where it refuses that (a read-only
-// file, a running program's image) the file is opened plainly and deleted through the handle, which is left
-// open in entry for what comes next (the parking folder). On a system that follows a link to a file even under
-// FILE_OPEN_REPARSE_POINT, the handle is checked by its native name to lie inside the install folder first.
+// Deletes the file called name inside the held folder, in the fewest calls the system allows soundly:
+// - where it deletes with POSIX semantics (Windows 10 1809 and later), open, delete through the handle, close:
+//   the name goes at once even while another program holds the file with delete sharing, so its folder can go;
+// - where it does not (older Windows), the open itself deletes it (FILE_DELETE_ON_CLOSE) as the handle closes,
+//   which is all a deletion through the handle could do there;
+// - where it follows a link to a file even under FILE_OPEN_REPARSE_POINT (Wine), the handle is first checked
+//   by its native name to lie inside the install folder.
+// Where the open refuses to delete (a read-only file, a running program's image) the file is opened plainly
+// and deleted through the handle, which is left open in entry for what comes next (the parking folder).
 DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName, ScopedHandle& entry)
 {
     OpenFailure failure;
-    if (SystemOpensLinksThemselves()) {
+    const bool opensLinksThemselves = SystemOpensLinksThemselves();
+    if (opensLinksThemselves && PosixDeletionRefused()) {
         const ScopedHandle deleting
             = OpenChild(folder, name, {DELETE, kShareAll, kOpenExisting, kDeleteOnClose}, failure);
         if (deleting.IsValid())
@@ -258,7 +270,7 @@ DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& r
     entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
     if (!entry.IsValid())
         return failure.error;
-    if (!SystemOpensLinksThemselves() && !NativeNameLiesBelow(entry.Get(), rootNativeName)) {
+    if (!opensLinksThemselves && !NativeNameLiesBelow(entry.Get(), rootNativeName)) {
         entry.Close();
         return kErrorLedElsewhere;
     }
@@ -526,8 +538,7 @@ DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& na
     const std::wstring full = FullPathOf(folderPath);
     if (full.empty())
         return ERROR_PATH_NOT_FOUND;
-    ScopedHandle folder(::CreateFileW(VerbatimPath(full).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle folder = OpenFollowing(VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll);
     HeldPlace place;
     if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
         return 0;

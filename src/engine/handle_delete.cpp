@@ -93,6 +93,11 @@ DWORD DeleteThroughHandle(HANDLE handle)
     return DeleteReadOnly(handle, original);
 }
 
+bool PosixDeletionRefused()
+{
+    return g_extendedDispositionRefused.load(std::memory_order_relaxed);
+}
+
 bool IsInUseError(DWORD error)
 {
     // "Access denied" is not among them: it may be an access list that refuses us, which the restart would

@@ -16,6 +16,10 @@ namespace derovavuruv {
 // when the system simply refuses.
 DWORD DeleteThroughHandle(HANDLE handle);
 
+// The system has refused the one-call deletion with POSIX semantics (older Windows, Wine): known after the
+// first deletion through a handle.
+bool PosixDeletionRefused();
+
 // The entry is really in use now (shared without delete, locked or mapped as an image), as opposed to one that
 // the system refuses to us: only such an entry may wait for the restart.
 bool IsInUseError(DWORD error);

@@ -130,6 +130,12 @@ DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
 
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
+    // The held handle shares no deletion but holds DELETE itself: the second one must share it.
+    const ScopedHandle reopened(::ReOpenFile(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             FILE_FLAG_BACKUP_SEMANTICS));
+    if (reopened.IsValid())
+        folder = reopened.Get();
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
     const DWORD bufferSize = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
     FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;

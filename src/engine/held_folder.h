@@ -61,8 +61,11 @@ bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName);
 // opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
 DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found);
 
-// Every entry of the folder the handle is open on, "." and ".." left out, read through the handle in large
-// batches: name and attributes. 0, or the Win32 error that stopped the listing.
+// Every entry of the folder the handle is open on, "." and ".." left out, read in large batches: name and
+// attributes. 0, or the Win32 error that stopped the listing. It is read through a second handle reopened
+// from this one (the same folder, whatever its path leads to by now) and closed at the end, so that what a
+// system keeps for a listing goes with it rather than staying as long as the folder is held (Wine keeps every
+// name it listed).
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
 
 // What the handle is open on is a link (a reparse point: a symlink, a junction, a mount point).

@@ -9,19 +9,10 @@
 namespace derovavuruv {
 namespace {
 
-// Where a path really leads, links followed: a link's target, or a parent folder that was moved elsewhere.
-std::wstring RealPathFollowing(const std::wstring& verbatimPath)
-{
-    ScopedHandle handle(::CreateFileW(verbatimPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
-}
-
 // A folder that is there and can be read: the parent of an install folder that was plainly removed.
 bool IsReachableFolder(const std::wstring& verbatimPath)
 {
-    ScopedHandle handle(::CreateFileW(verbatimPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle handle = OpenFollowing(verbatimPath, FILE_READ_ATTRIBUTES, kShareAll);
     FILE_BASIC_INFO basic{};
     return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);

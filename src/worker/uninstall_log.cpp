@@ -88,9 +88,8 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
 
     // The folder with links followed, so that its real path tells whether any stood on the way. Held without
     // delete sharing while the name is opened in it: it cannot be renamed or replaced meanwhile.
-    ScopedHandle folder(::CreateFileW(folderPath.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle folder
+        = OpenFollowing(folderPath, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!folder.IsValid()) {
         const DWORD error = ::GetLastError();
         m_refusal = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
