@@ -4,8 +4,10 @@
 
 #include "app/private_folder.h"
 
-#include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
+#include "engine/handle_delete.h"
+#include "engine/held_folder.h"
+#include "engine/real_path.h"
 
 #include <cwchar>
 

@@ -13,7 +13,8 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath)
     parking->m_folder = OpenEntry(realPath, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
                                                 | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, true);
-    if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath) || !ReadPlace(parking->m_folder.Get(), parking->m_place))
+    if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath)
+        || !ReadPlace(parking->m_folder.Get(), parking->m_place))
         return nullptr;
     return parking;
 }
