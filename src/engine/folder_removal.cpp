@@ -261,7 +261,7 @@ DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& r
     const bool opensLinksThemselves = SystemOpensLinksThemselves();
     if (opensLinksThemselves && PosixDeletionRefused()) {
         const ScopedHandle deleting
-            = OpenChild(folder, name, {DELETE, kShareAll, kOpenExisting, kDeleteOnClose}, failure);
+            = OpenChild(folder, name, {DELETE, kShareAll, kOpenExisting, kDeleteOnClose | kFileOnly}, failure);
         if (deleting.IsValid())
             return 0;
         if (IsGone(failure.error) || failure.error == ERROR_SHARING_VIOLATION)
