@@ -4,9 +4,11 @@
 
 #include "app/private_folder.h"
 
-#include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
+#include "engine/handle_delete.h"
+#include "engine/held_folder.h"
 #include "engine/portable/product_key.h"
+#include "engine/real_path.h"
 
 #include <cwchar>
 
@@ -117,9 +119,7 @@ std::optional<PrivateLocation> LocatePrivateFolder()
     if (tempPath.empty())
         return std::nullopt;
     // Links followed: the real temporary folder is wherever the user's %TEMP% leads.
-    ScopedHandle temp(CreateFileW(tempPath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::wstring realTemp = temp.IsValid() ? FinalPathOf(temp.Get()) : std::wstring();
+    const std::wstring realTemp = RealPathFollowing(tempPath);
     if (realTemp.empty() || !IsOnLocalFixedVolume(realTemp))
         return std::nullopt;
     return PrivateLocation{PrivateFolderPath(tempPath, kProductKey), JoinRealPath(realTemp, kProductKey)};

@@ -1,8 +1,10 @@
 #include "app/relocation.h"
 
-#include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
+#include "engine/handle_delete.h"
+#include "engine/held_folder.h"
+#include "engine/real_path.h"
 
 #include <vector>
 

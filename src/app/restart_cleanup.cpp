@@ -1,8 +1,8 @@
 #include "app/restart_cleanup.h"
 
-#include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
+#include "engine/real_path.h"
 
 #include <windows.h>
 

@@ -18,10 +18,7 @@ std::wstring RecordedInstallFolder()
     if (!IsQualifiedFolderText(location.str()))
         return std::wstring();
     const std::wstring full = VerbatimPath(FullPathOf(location.str()));
-    const ScopedHandle folder(::CreateFileW(full.c_str(), FILE_READ_ATTRIBUTES,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    const std::wstring real = folder.IsValid() ? FinalPathOf(folder.Get()) : std::wstring();
+    const std::wstring real = RealPathFollowing(full);
     return real.empty() ? full : real;
 }
 

@@ -1,12 +1,16 @@
 #include "engine/folder_removal.h"
 
 #include "engine/handle_delete.h"
+#include "engine/held_folder.h"
 #include "engine/held_access.h"
 #include "engine/parking_folder.h"
 #include "engine/real_path.h"
 #include "engine/safe_place.h"
+#include "engine/portable/path_text.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <utility>
 
 namespace derovavuruv {
@@ -15,8 +19,9 @@ namespace {
 constexpr size_t kNoParent = static_cast<size_t>(-1);
 
 struct ListedFolder {
-    std::wstring path;  // verbatim, checked against its handle when it was listed
     size_t parent = kNoParent;
+    size_t nameOffset = 0;  // its name in Listing::names; the install folder has none
+    size_t nameLength = 0;
     ScopedHandle handle;  // held until the folder is removed; empty for a link
     bool link = false;
     bool canDelete = true;        // false: another program holds it, so it was opened for listing only
@@ -26,51 +31,47 @@ struct ListedFolder {
 };
 
 struct ListedFile {
-    size_t folder;
-    size_t nameOffset;
-    size_t nameLength;
+    std::uint32_t folder;
+    std::uint32_t nameOffset;
+    std::uint16_t nameLength;
+    bool link;  // listed as a link to a file: deleted as the link, never through it
 };
 
-struct DirectoryEntry {
-    std::wstring name;
-    DWORD attributes;
-};
-
-// The whole tree as listed: folders in pre-order (the install folder first), files in the order found, their
-// names back to back in one buffer so that a large install costs little memory.
+// The whole tree as listed: folders in pre-order (the install folder first), files in the order found. Each
+// entry is known by its name in its folder, the names back to back: the listing of a large install costs
+// little memory, and paths are put together only to report an entry. Files and names grow in blocks, never
+// copied to a buffer twice as large, so that the peak stays near what is held.
 struct Listing {
+    std::wstring rootPath;
+    HeldPlace rootPlace;
+    std::wstring rootNativeName;  // read only where the system follows links (see DeleteChild)
     std::vector<ListedFolder> folders;
-    std::vector<ListedFile> files;
-    std::wstring names;
+    std::deque<ListedFile> files;
+    std::deque<wchar_t> names;
 
-    std::wstring FilePath(const ListedFile& file) const
+    std::wstring Name(size_t offset, size_t length) const
     {
-        return folders[file.folder].path + L'\\' + names.substr(file.nameOffset, file.nameLength);
+        const auto first = names.begin() + static_cast<std::ptrdiff_t>(offset);
+        return std::wstring(first, first + static_cast<std::ptrdiff_t>(length));
+    }
+    std::wstring FileName(const ListedFile& file) const { return Name(file.nameOffset, file.nameLength); }
+    std::wstring FolderName(const ListedFolder& folder) const { return Name(folder.nameOffset, folder.nameLength); }
+    HANDLE FolderOf(const ListedFile& file) const { return folders[file.folder].handle.Get(); }
+
+    std::wstring FolderPath(size_t index) const
+    {
+        const ListedFolder& folder = folders[index];
+        return folder.parent == kNoParent ? rootPath : JoinName(FolderPath(folder.parent), FolderName(folder));
+    }
+    std::wstring FilePath(const ListedFile& file) const { return JoinName(FolderPath(file.folder), FileName(file)); }
+
+    size_t AddName(const wchar_t* name, size_t length)
+    {
+        const size_t offset = names.size();
+        names.insert(names.end(), name, name + length);
+        return offset;
     }
 };
-
-// Every entry of a held folder, read through its handle ("." and ".." left out): no path is looked up again.
-DWORD ReadEntries(HANDLE folder, std::vector<DirectoryEntry>& entries)
-{
-    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
-    const DWORD bufferSize = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
-    FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
-    while (::GetFileInformationByHandleEx(folder, request, buffer.data(), bufferSize)) {
-        request = FileIdBothDirectoryInfo;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
-        for (size_t offset = 0;;) {
-            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
-            std::wstring name(info->FileName, info->FileNameLength / sizeof(wchar_t));
-            if (name != L"." && name != L"..")
-                entries.push_back({std::move(name), info->FileAttributes});
-            if (info->NextEntryOffset == 0)
-                break;
-            offset += info->NextEntryOffset;
-        }
-    }
-    const DWORD error = ::GetLastError();
-    return error == ERROR_NO_MORE_FILES ? 0 : error;
-}
 
 void AddFailure(FolderRemovalReport& report, const std::wstring& path, DWORD error)
 {
@@ -95,28 +96,28 @@ void MarkKept(Listing& listing, size_t folder)
         listing.folders[folder].holdsKept = true;
 }
 
-// Opens a folder found in the listing and holds it, if it really lies inside the install folder; false (with
-// the error) if not.
-bool HoldFolder(const std::wstring& path, const HeldPlace& root, ListedFolder& listed, DWORD& error)
+// Opens a subfolder by its name inside its held parent, without following a link there, and holds it; false
+// (with the error) when it cannot be opened or, where the system follows links, leads out of the install folder.
+bool HoldFolder(HANDLE parent, const std::wstring& name, const HeldPlace& root, ListedFolder& listed, DWORD& error)
 {
-    listed.handle = OpenEntry(path, kHeldFolderAccess, kHeldFolderShare, true);
+    OpenFailure failure;
+    listed.handle = OpenChild(parent, name, {kHeldFolderAccess, kHeldFolderShare, kOpenExisting, kFolderOnly},
+                              failure);
     listed.canDelete = listed.handle.IsValid();
     if (!listed.handle.IsValid()) {
-        error = ::GetLastError();
+        error = failure.error;
         if (IsInUseError(error))
-            listed.handle = OpenEntry(path, kListOnlyAccess, kHeldFolderShare, true);
+            listed.handle
+                = OpenChild(parent, name, {kListOnlyAccess, kHeldFolderShare, kOpenExisting, kFolderOnly}, failure);
         if (!listed.handle.IsValid())
             return false;
     }
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (::GetFileInformationByHandleEx(listed.handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (IsLink(listed.handle.Get())) {
         // Became a link since the listing read its parent: removed as a link, never entered.
         listed.handle.Close();
         listed.link = true;
-        return true;
-    }
-    if (!LiesInside(listed.handle.Get(), root)) {
+    } else if (!SystemOpensLinksThemselves() && !LiesInside(listed.handle.Get(), root)) {
+        // Replaced by a link since the listing, on a system that followed it.
         listed.handle.Close();
         error = kErrorLedElsewhere;
         return false;
@@ -124,26 +125,40 @@ bool HoldFolder(const std::wstring& path, const HeldPlace& root, ListedFolder& l
     return true;
 }
 
-Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const HeldPlace& rootLocation, bool rootCanDelete,
-                 FolderRemovalReport& report)
+Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDelete, FolderRemovalReport& report)
 {
     Listing listing;
+    listing.rootPath = rootPlace.realPath;
+    listing.rootPlace = rootPlace;
+    if (!SystemOpensLinksThemselves())
+        listing.rootNativeName = NativeNameOf(root.Get());
     ListedFolder top;
-    top.path = rootPath;
     top.handle = std::move(root);
     top.canDelete = rootCanDelete;
     listing.folders.push_back(std::move(top));
 
+    // One frame per folder being listed, from the install folder down to the current one.
+    struct Entry {
+        size_t nameOffset;
+        size_t nameLength;
+        DWORD attributes;
+    };
     struct Frame {
         size_t folder;
-        std::vector<DirectoryEntry> entries;
+        std::wstring names;
+        std::vector<Entry> entries;
         size_t next;
     };
     std::vector<Frame> stack;
     auto enter = [&](size_t folder) {
-        Frame frame{folder, {}, 0};
-        if (const DWORD error = ReadEntries(listing.folders[folder].handle.Get(), frame.entries)) {
-            AddFailure(report, listing.folders[folder].path, error);
+        Frame frame{folder, {}, {}, 0};
+        const DWORD error
+            = ListEntries(listing.folders[folder].handle.Get(), [&](const wchar_t* name, size_t length, DWORD attributes) {
+                  frame.entries.push_back({frame.names.size(), length, attributes});
+                  frame.names.append(name, length);
+              });
+        if (error) {
+            AddFailure(report, listing.FolderPath(folder), error);
             MarkLeftovers(listing, folder);
         }
         stack.push_back(std::move(frame));
@@ -156,24 +171,27 @@ Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const HeldPlac
             continue;
         }
         const size_t parent = frame.folder;
-        DirectoryEntry entry = std::move(frame.entries[frame.next++]);
+        const Entry entry = frame.entries[frame.next++];
+        const wchar_t* name = frame.names.data() + entry.nameOffset;
         if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            listing.files.push_back({parent, listing.names.size(), entry.name.size()});
-            listing.names += entry.name;
+            listing.files.push_back({static_cast<std::uint32_t>(parent),
+                                     static_cast<std::uint32_t>(listing.AddName(name, entry.nameLength)),
+                                     static_cast<std::uint16_t>(entry.nameLength),
+                                     (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
             continue;
         }
-        const std::wstring path = listing.folders[parent].path + L'\\' + entry.name;
         ListedFolder listed;
-        listed.path = path;
         listed.parent = parent;
+        listed.nameOffset = listing.AddName(name, entry.nameLength);
+        listed.nameLength = entry.nameLength;
         if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             listed.link = true;
             listing.folders.push_back(std::move(listed));
             continue;
         }
         DWORD error = 0;
-        if (!HoldFolder(path, rootLocation, listed, error)) {
-            AddFailure(report, path, error);
+        if (!HoldFolder(listing.folders[parent].handle.Get(), std::wstring(name, entry.nameLength), rootPlace, listed, error)) {
+            AddFailure(report, JoinName(listing.FolderPath(parent), std::wstring(name, entry.nameLength)), error);
             MarkLeftovers(listing, parent);
             continue;
         }
@@ -187,9 +205,9 @@ Listing ListTree(ScopedHandle root, const std::wstring& rootPath, const HeldPlac
 
 // Opens the entry at path itself, checks from that handle that it lies inside the folder at container, and
 // deletes it through the handle. 0, or the Win32 error.
-DWORD DeleteCheckedEntry(const std::wstring& path, bool folder, const HeldPlace& container)
+DWORD DeleteCheckedEntry(const std::wstring& path, const HeldPlace& container)
 {
-    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, folder);
+    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
     if (!entry.IsValid())
         return ::GetLastError();
     if (!LiesInside(entry.Get(), container))
@@ -200,21 +218,16 @@ DWORD DeleteCheckedEntry(const std::wstring& path, bool folder, const HeldPlace&
 // The link at the install folder's own place, as the link: its parent folder is where it must lie.
 DWORD DeleteLinkAt(const std::wstring& path)
 {
-    const std::wstring parentPath = path.substr(0, path.rfind(L'\\'));
-    ScopedHandle parent(::CreateFileW((parentPath.size() == 6 ? parentPath + L"\\" : parentPath).c_str(),
-                                      FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle parent = OpenFollowing(ParentFolderOf(path), FILE_READ_ATTRIBUTES, kShareAll);
     HeldPlace container;
     if (!parent.IsValid() || !ReadPlace(parent.Get(), container))
         return ::GetLastError();
     ScopedHandle link = OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
     if (!link.IsValid())
         return ::GetLastError();
-    FILE_ATTRIBUTE_TAG_INFO tag{};
     // Only the link itself goes: a handle on what it points to (as systems that ignore
     // FILE_FLAG_OPEN_REPARSE_POINT give) is left alone.
-    if (!::GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        || !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !LiesInside(link.Get(), container))
+    if (!IsLink(link.Get()) || !LiesInside(link.Get(), container))
         return kErrorLedElsewhere;
     return DeleteThroughHandle(link.Get());
 }
@@ -229,9 +242,51 @@ DWORD DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
 {
     if (name.empty() || name == L"." || name == L".." || name.find_first_of(L"\\/") != std::wstring::npos)
         return ERROR_INVALID_NAME;
-    const bool endsInSeparator = !folder.realPath.empty() && folder.realPath.back() == L'\\';
-    const DWORD error = DeleteCheckedEntry(folder.realPath + (endsInSeparator ? L"" : L"\\") + name, false, folder);
+    const DWORD error = DeleteCheckedEntry(JoinName(folder.realPath, name), folder);
     return IsGone(error) ? 0 : error;
+}
+
+// Deletes the file called name inside the held folder, in the fewest calls the system allows soundly:
+// - where it deletes with POSIX semantics (Windows 10 1809 and later), open, delete through the handle, close:
+//   the name goes at once even while another program holds the file with delete sharing, so its folder can go;
+// - where it does not (older Windows), the open itself deletes it (FILE_DELETE_ON_CLOSE) as the handle closes,
+//   which is all a deletion through the handle could do there;
+// - where it follows a link to a file even under FILE_OPEN_REPARSE_POINT (Wine), the handle is first checked
+//   by its native name to lie inside the install folder.
+// Where the open refuses to delete (a read-only file, a running program's image) the file is opened plainly
+// and deleted through the handle, which is left open in entry for what comes next (the parking folder).
+DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName, ScopedHandle& entry)
+{
+    OpenFailure failure;
+    const bool opensLinksThemselves = SystemOpensLinksThemselves();
+    if (opensLinksThemselves && PosixDeletionRefused()) {
+        const ScopedHandle deleting
+            = OpenChild(folder, name, {DELETE, kShareAll, kOpenExisting, kDeleteOnClose | kFileOnly}, failure);
+        if (deleting.IsValid())
+            return 0;
+        if (IsGone(failure.error) || failure.error == ERROR_SHARING_VIOLATION)
+            return failure.error;
+    }
+    entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    if (!entry.IsValid())
+        return failure.error;
+    if (!opensLinksThemselves && !NativeNameLiesBelow(entry.Get(), rootNativeName)) {
+        entry.Close();
+        return kErrorLedElsewhere;
+    }
+    return DeleteThroughHandle(entry.Get());
+}
+
+// A link found in the listing, by its name inside its held parent: the link itself goes. A handle on what it
+// points to (as systems that ignore FILE_OPEN_REPARSE_POINT give, Wine among them) is left alone: links are
+// few, so each one's handle is also checked by its real path to lie inside the install folder.
+DWORD DeleteLinkIn(HANDLE folder, const std::wstring& name, const HeldPlace& root)
+{
+    OpenFailure failure;
+    const ScopedHandle entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    if (!entry.IsValid())
+        return failure.error;
+    return IsLink(entry.Get()) && LiesInside(entry.Get(), root) ? DeleteThroughHandle(entry.Get()) : kErrorLedElsewhere;
 }
 
 // An entry in use (inUse: the error that said so) waits for the restart where no one else can change its
@@ -250,8 +305,7 @@ void SettleInUse(Listing& listing, size_t parentFolder, const std::wstring& path
         return;
     }
     // The install folder's parent holds the topmost entry that may be scheduled (the install folder itself).
-    const std::wstring& installFolder = listing.folders[0].path;
-    if (OnlyAdministratorsCanChange(path, installFolder.substr(0, installFolder.rfind(L'\\')))) {
+    if (OnlyAdministratorsCanChange(path, ParentFolderOf(listing.rootPath))) {
         if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
             report.scheduledForRestart.push_back({path, inUse, {}});
             MarkScheduled(listing, parentFolder);
@@ -264,42 +318,63 @@ void SettleInUse(Listing& listing, size_t parentFolder, const std::wstring& path
     MarkLeftovers(listing, parentFolder);
 }
 
-// Opens one listed file itself, checks that it lies inside the install folder, deletes it through that handle
-// and settles what happened: counted, waiting for the restart, or reported.
-void RemoveFile(Listing& listing, size_t folder, const std::wstring& path, const HeldPlace& root,
-                ParkingFolder* parking, FolderRemovalReport& report)
+// Deletes one listed file through its held folder and settles what happened: counted, waiting for the
+// restart, or reported.
+void RemoveFile(Listing& listing, const ListedFile& file, ParkingFolder* parking, FolderRemovalReport& report)
 {
-    const ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
-    DWORD error = entry.IsValid() ? 0 : ::GetLastError();
-    if (error == 0)
-        error = LiesInside(entry.Get(), root) ? DeleteThroughHandle(entry.Get()) : kErrorLedElsewhere;
+    ScopedHandle entry;
+    const DWORD error = file.link ? DeleteLinkIn(listing.FolderOf(file), listing.FileName(file), listing.rootPlace)
+                                  : DeleteChild(listing.FolderOf(file), listing.FileName(file), listing.rootNativeName, entry);
     if (error == 0) {
         ++report.filesRemoved;
     } else if (IsGone(error)) {
         // Already gone: the install folder's shortcut, removed with the other shortcuts, or a run before.
     } else if (IsInUseError(error)) {
-        SettleInUse(listing, folder, path, entry.IsValid() && error != kErrorLedElsewhere ? entry.Get() : nullptr,
-                    error, parking, report);
+        SettleInUse(listing, file.folder, listing.FilePath(file), entry.Get(), error, parking, report);
     } else {
-        AddFailure(report, path, error);
-        MarkLeftovers(listing, folder);
+        AddFailure(report, listing.FilePath(file), error);
+        MarkLeftovers(listing, file.folder);
     }
 }
 
+// The file kept for last, split once into its folder and its name: only a file of that name costs a path.
+class KeptFile {
+public:
+    explicit KeptFile(const KeptForLast* last)
+    {
+        if (!last)
+            return;
+        const size_t slash = last->realPath.rfind(L'\\');
+        if (slash == std::wstring::npos)
+            return;
+        m_folder = last->realPath.substr(0, slash);
+        m_name = last->realPath.substr(slash + 1);
+    }
+    bool Is(const Listing& listing, const ListedFile& file) const
+    {
+        return !m_name.empty() && file.nameLength == m_name.size() && SamePathText(listing.FileName(file), m_name)
+            && SamePathText(listing.FolderPath(file.folder), m_folder);
+    }
+
+private:
+    std::wstring m_folder;
+    std::wstring m_name;
+};
+
 // Every listed file but the one kept for last; its index, or the count of files when there is none.
-size_t RemoveFiles(Listing& listing, const HeldPlace& root, const FolderRemovalCallbacks& callbacks,
-                   ParkingFolder* parking, const KeptForLast* last, FolderRemovalReport& report)
+size_t RemoveFiles(Listing& listing, const FolderRemovalCallbacks& callbacks, ParkingFolder* parking,
+                   const KeptForLast* last, FolderRemovalReport& report)
 {
     const size_t total = listing.files.size();
+    const KeptFile keptFile(last);
     size_t kept = total;
     for (size_t index = 0; index < total; ++index) {
         const ListedFile& file = listing.files[index];
-        const std::wstring path = listing.FilePath(file);
-        if (kept == total && last && SamePathText(path, last->realPath)) {
+        if (kept == total && keptFile.Is(listing, file)) {
             kept = index;
             MarkKept(listing, file.folder);
         } else {
-            RemoveFile(listing, file.folder, path, root, parking, report);
+            RemoveFile(listing, file, parking, report);
         }
         if (callbacks.fileHandled)
             callbacks.fileHandled(index + 1, total);
@@ -309,13 +384,13 @@ size_t RemoveFiles(Listing& listing, const HeldPlace& root, const FolderRemovalC
 
 // The file kept for last: deleted if the system allows it while its program runs, else moved to the parking
 // folder and kept open for its deletion there, else settled like any entry in use.
-void RemoveKept(Listing& listing, size_t index, const HeldPlace& root, ParkingFolder* parking, KeptForLast& last,
-                FolderRemovalReport& report)
+void RemoveKept(Listing& listing, size_t index, ParkingFolder* parking, KeptForLast& last, FolderRemovalReport& report)
 {
     const ListedFile& file = listing.files[index];
-    const std::wstring path = listing.FilePath(file);
-    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
-    if (entry.IsValid() && LiesInside(entry.Get(), root)) {
+    OpenFailure failure;
+    ScopedHandle entry
+        = OpenChild(listing.FolderOf(file), listing.FileName(file), {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    if (entry.IsValid() && (SystemOpensLinksThemselves() || LiesInside(entry.Get(), listing.rootPlace))) {
         const DWORD error = DeleteThroughHandle(entry.Get());
         if (error == 0) {
             ++report.filesRemoved;
@@ -328,23 +403,27 @@ void RemoveKept(Listing& listing, size_t index, const HeldPlace& root, ParkingFo
     }
     entry.Close();
     last.movedTo.clear();
-    RemoveFile(listing, file.folder, path, root, parking, report);
+    RemoveFile(listing, file, parking, report);
+}
+
+DWORD DeleteListedLink(const Listing& listing, const ListedFolder& link)
+{
+    return DeleteLinkIn(listing.folders[link.parent].handle.Get(), listing.FolderName(link), listing.rootPlace);
 }
 
 // Deepest first. The folders that hold the file kept for last wait for a pass of their own, after it.
-void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parking, bool keptPass,
-                   FolderRemovalReport& report)
+void RemoveFolders(Listing& listing, ParkingFolder* parking, bool keptPass, FolderRemovalReport& report)
 {
     for (size_t index = listing.folders.size(); index-- > 0;) {
         ListedFolder& folder = listing.folders[index];
         if (folder.holdsKept != keptPass)
             continue;
         if (folder.link) {
-            const DWORD error = DeleteCheckedEntry(folder.path, true, root);
+            const DWORD error = DeleteListedLink(listing, folder);
             if (error == 0) {
                 ++report.linksRemoved;
             } else if (!IsGone(error)) {
-                AddFailure(report, folder.path, error);
+                AddFailure(report, listing.FolderPath(index), error);
                 MarkLeftovers(listing, folder.parent);
             }
             continue;
@@ -359,11 +438,12 @@ void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parki
             // Its content is deleted at the restart, where it is: the folder after it, by the same path, whose
             // folders were found safe with it.
             folder.handle.Close();
-            if (::MoveFileExW(folder.path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
-                report.scheduledForRestart.push_back({folder.path, ERROR_DIR_NOT_EMPTY, {}});
+            const std::wstring path = listing.FolderPath(index);
+            if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+                report.scheduledForRestart.push_back({path, ERROR_DIR_NOT_EMPTY, {}});
                 MarkScheduled(listing, folder.parent);
             } else {
-                AddFailure(report, folder.path, ::GetLastError());
+                AddFailure(report, path, ::GetLastError());
                 MarkLeftovers(listing, folder.parent);
             }
             continue;
@@ -372,10 +452,10 @@ void RemoveFolders(Listing& listing, const HeldPlace& root, ParkingFolder* parki
         if (error == 0) {
             ++report.foldersRemoved;
         } else if (IsInUseError(error)) {
-            SettleInUse(listing, folder.parent, folder.path, folder.canDelete ? folder.handle.Get() : nullptr, error,
-                        parking, report);
+            SettleInUse(listing, folder.parent, listing.FolderPath(index),
+                        folder.canDelete ? folder.handle.Get() : nullptr, error, parking, report);
         } else {
-            AddFailure(report, folder.path, error);
+            AddFailure(report, listing.FolderPath(index), error);
             MarkLeftovers(listing, folder.parent);
         }
         folder.handle.Close();
@@ -417,18 +497,31 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     }
 
     const bool canDelete = folder.CanDeleteNow();
-    const HeldPlace root = folder.Place();
-    Listing listing = ListTree(folder.TakeHandle(), folder.RealPath(), root, canDelete, report);
+    Listing listing = ListTree(folder.TakeHandle(), folder.Place(), canDelete, report);
     report.filesListed = listing.files.size();
     if (callbacks.listed)
         callbacks.listed(report.filesListed);
-    const size_t kept = RemoveFiles(listing, root, callbacks, parking, last, report);
+    // The install folder is judged once more where it was judged, now that the listing is told and before
+    // anything goes: moved away meanwhile, it is no longer what was judged, and nothing in it is touched.
+    if (!IsStillAt(listing.folders[0].handle.Get(), listing.rootPath)) {
+        AddFailure(report, listing.rootPath, kErrorLedElsewhere);
+        for (ListedFolder& listed : listing.folders)
+            listed.holdsLeftovers = true;
+        for (size_t handled = 1; handled <= listing.files.size(); ++handled)
+            if (callbacks.fileHandled)
+                callbacks.fileHandled(handled, listing.files.size());
+        if (callbacks.filesDone)
+            callbacks.filesDone();
+        RemoveFolders(listing, parking, false, report);
+        return report;
+    }
+    const size_t kept = RemoveFiles(listing, callbacks, parking, last, report);
     if (callbacks.filesDone)
         callbacks.filesDone();
-    RemoveFolders(listing, root, parking, false, report);
+    RemoveFolders(listing, parking, false, report);
     if (kept < listing.files.size()) {
-        RemoveKept(listing, kept, root, parking, *last, report);
-        RemoveFolders(listing, root, parking, true, report);
+        RemoveKept(listing, kept, parking, *last, report);
+        RemoveFolders(listing, parking, true, report);
     }
     return report;
 }
@@ -445,8 +538,7 @@ DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& na
     const std::wstring full = FullPathOf(folderPath);
     if (full.empty())
         return ERROR_PATH_NOT_FOUND;
-    ScopedHandle folder(::CreateFileW(VerbatimPath(full).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle folder = OpenFollowing(VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll);
     HeldPlace place;
     if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
         return 0;

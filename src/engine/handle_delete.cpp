@@ -1,5 +1,7 @@
 #include "engine/handle_delete.h"
 
+#include "engine/held_folder.h"
+#include "engine/real_path.h"
 #include "framework/scoped_handle.h"
 
 #include <atomic>
@@ -91,6 +93,22 @@ DWORD DeleteThroughHandle(HANDLE handle)
     if (!(original.FileAttributes & FILE_ATTRIBUTE_READONLY))
         return ERROR_USER_MAPPED_FILE;
     return DeleteReadOnly(handle, original);
+}
+
+ScopedHandle OpenEntryForRemoval(const std::wstring& path)
+{
+    return OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+}
+
+bool RemoveThroughHandle(HANDLE entry)
+{
+    return !HasOtherNames(entry) && DeleteThroughHandle(entry) == 0;
+}
+
+bool PosixDeletionRefused()
+{
+    return g_extendedDispositionRefused.load(std::memory_order_relaxed);
 }
 
 bool IsInUseError(DWORD error)

@@ -1,7 +1,11 @@
 // Deleting what a handle is open on, never what a path leads to at the time of the call.
 #pragma once
 
+#include "framework/scoped_handle.h"
+
 #include <windows.h>
+
+#include <string>
 
 namespace derovavuruv {
 
@@ -15,6 +19,19 @@ namespace derovavuruv {
 // running program's file), ERROR_DIR_NOT_EMPTY for a folder that still holds something, ERROR_ACCESS_DENIED
 // when the system simply refuses.
 DWORD DeleteThroughHandle(HANDLE handle);
+
+// Opens what stands at path itself, folders included, with the access that DeleteThroughHandle needs and every
+// sharing (others may hold it as they like), FILE_WRITE_ATTRIBUTES included for the entries of the private
+// folder, which are ours.
+ScopedHandle OpenEntryForRemoval(const std::wstring& path);
+
+// Deletes the entry through its handle, read-only or not, but refuses a file that has other names: in the
+// private folder that can only be someone else's doing, and the names would share its attributes and content.
+bool RemoveThroughHandle(HANDLE entry);
+
+// The system has refused the one-call deletion with POSIX semantics (older Windows, Wine): known after the
+// first deletion through a handle.
+bool PosixDeletionRefused();
 
 // The entry is really in use now (shared without delete, locked or mapped as an image), as opposed to one that
 // the system refuses to us: only such an entry may wait for the restart.

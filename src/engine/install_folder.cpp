@@ -2,44 +2,20 @@
 
 #include "engine/handle_delete.h"
 #include "engine/held_access.h"
+#include "engine/held_folder.h"
+#include "engine/portable/path_text.h"
 #include "engine/real_path.h"
 
 namespace derovavuruv {
 namespace {
 
-// Where a path really leads, links followed: a link's target, or a parent folder that was moved elsewhere.
-std::wstring RealPathFollowing(const std::wstring& verbatimPath)
-{
-    ScopedHandle handle(::CreateFileW(verbatimPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
-}
-
-// The folder that holds a verbatim path's last name, a root keeping its backslash ("\\?\C:\").
-std::wstring ParentOf(const std::wstring& verbatimPath)
-{
-    std::wstring parent = verbatimPath.substr(0, verbatimPath.rfind(L'\\'));
-    const bool driveRoot = parent.size() == 6 && parent[5] == L':';
-    const bool shareRoot = parent.compare(0, 8, L"\\\\?\\UNC\\") == 0
-        && parent.find(L'\\', parent.find(L'\\', 8) + 1) == std::wstring::npos;
-    if (driveRoot || shareRoot)
-        parent += L'\\';
-    return parent;
-}
-
 // A folder that is there and can be read: the parent of an install folder that was plainly removed.
 bool IsReachableFolder(const std::wstring& verbatimPath)
 {
-    ScopedHandle handle(::CreateFileW(verbatimPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle handle = OpenFollowing(verbatimPath, FILE_READ_ATTRIBUTES, kShareAll);
     FILE_BASIC_INFO basic{};
     return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::wstring JoinName(const std::wstring& folder, const std::wstring& name)
-{
-    return (!folder.empty() && folder.back() == L'\\') ? folder + name : folder + L'\\' + name;
 }
 
 }  // namespace
@@ -59,19 +35,16 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
 
     // What stands there, as its parent folder lists it: a link is told from a folder without being opened.
     WIN32_FIND_DATAW found{};
-    HANDLE search
-        = ::FindFirstFileExW(recordedEntry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) {
-        folder.m_error = ::GetLastError();
-        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentOf(recordedEntry))
+    if (const DWORD error = FindEntry(recordedEntry, found)) {
+        folder.m_error = error;
+        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentFolderOf(recordedEntry))
             ? State::Gone
             : State::Unreachable;
         return folder;
     }
-    ::FindClose(search);
 
     // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
-    const std::wstring parent = RealPathFollowing(ParentOf(recordedEntry));
+    const std::wstring parent = RealPathFollowing(ParentFolderOf(recordedEntry));
     if (parent.empty()) {
         folder.m_state = State::Unreachable;
         folder.m_error = ::GetLastError();
@@ -115,9 +88,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
 
     // Replaced by a link since it was listed: where the system honours FILE_FLAG_OPEN_REPARSE_POINT the
     // handle is on the link itself; where it does not, the handle's real path gives the link away.
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    const bool isLink = ::GetFileInformationByHandleEx(folder.m_handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const bool isLink = IsLink(folder.m_handle.Get());
     const std::wstring real = FinalPathOf(folder.m_handle.Get());
     if (isLink || !SamePathText(real, folder.m_entryPath)) {
         judgeAsLink();

@@ -1,6 +1,8 @@
 #include "engine/parking_folder.h"
 
-#include <vector>
+#include "engine/held_folder.h"
+#include "engine/portable/path_text.h"
+
 
 namespace derovavuruv {
 
@@ -11,36 +13,24 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath)
     parking->m_folder = OpenEntry(realPath, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
                                                 | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, true);
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!parking->m_folder.IsValid()
-        || !::GetFileInformationByHandleEx(parking->m_folder.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        || !IsAt(parking->m_folder.Get(), realPath) || !ReadPlace(parking->m_folder.Get(), parking->m_place))
+    if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath)
+        || !ReadPlace(parking->m_folder.Get(), parking->m_place))
         return nullptr;
     return parking;
 }
 
 DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
 {
-    // "\\?\C:\..." as the native form the rename takes ("\??\C:\..."): the target's folder is the held one.
-    const std::wstring nativeFolder = L"\\??\\" + m_place.realPath.substr(4);
     DWORD error = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < 32 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
         const std::wstring name = L"~in-use-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
             + std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(m_next++);
-        const std::wstring target = nativeFolder + L"\\" + name;
-        std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
-        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        rename->ReplaceIfExists = FALSE;
-        rename->RootDirectory = nullptr;
-        rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
-        target.copy(rename->FileName, target.size());
-        if (::SetFileInformationByHandle(entry, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))) {
-            movedTo = m_place.realPath + L"\\" + name;
+        error = RenameIntoFolder(entry, m_place.realPath, name);
+        if (error == 0) {
+            movedTo = JoinName(m_place.realPath, name);
             // The folder is held, so the name cannot have led elsewhere; the handle says so all the same.
             return IsAt(entry, movedTo) ? 0 : kErrorLedElsewhere;
         }
-        error = ::GetLastError();
     }
     return error;
 }

@@ -33,14 +33,9 @@ void AddFolder(std::vector<std::wstring>& list, const std::wstring& folder)
     const std::wstring full = FullPathOf(folder);
     if (full.empty())
         return;
-    ScopedHandle handle(::CreateFileW(VerbatimPath(full).c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (handle.IsValid()) {
-        const std::wstring real = FinalPathOf(handle.Get());
-        if (!real.empty())
-            list.push_back(real);
-    }
+    const std::wstring real = RealPathFollowing(VerbatimPath(full));
+    if (!real.empty())
+        list.push_back(real);
 }
 
 std::wstring Environment(const wchar_t* name)

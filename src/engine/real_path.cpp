@@ -32,6 +32,19 @@ std::wstring FinalPathOf(HANDLE handle)
     });
 }
 
+ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share)
+{
+    return ScopedHandle(
+        ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+std::wstring RealPathFollowing(const std::wstring& path)
+{
+    const ScopedHandle handle
+        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
+}
+
 bool ReadLocation(HANDLE handle, FileLocation& location)
 {
     BY_HANDLE_FILE_INFORMATION info{};

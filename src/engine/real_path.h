@@ -20,6 +20,14 @@ constexpr DWORD kErrorLedElsewhere = 4395;
 // The handle's real path in verbatim form; empty when the system cannot tell.
 std::wstring FinalPathOf(HANDLE handle);
 
+// Opens what a path leads to, links followed, folders too (for a folder that must be judged where it really
+// is, or a parent held while one name is opened in it). Empty on failure, with the error left in GetLastError.
+ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share);
+
+// Where a path really leads, links followed (a link's target, a parent folder moved elsewhere, a redirected
+// %TEMP%): the real path in verbatim form of what stands there, or empty when it cannot be opened.
+std::wstring RealPathFollowing(const std::wstring& path);
+
 // Where a handle's file lies: its volume and its path on that volume ("\Games\Brisklane\data"), read from the
 // handle. Unlike the full path, the system reports this for paths of any length and for names the plain path
 // form cannot hold.

@@ -1,6 +1,7 @@
 #include "engine/safe_place.h"
 
 #include "engine/held_access.h"
+#include "engine/held_folder.h"
 #include "engine/portable/change_rights_rule.h"
 #include "engine/real_path.h"
 
@@ -73,9 +74,7 @@ bool ReadSecurity(HANDLE handle, ObjectSecurity& security)
 bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t rights)
 {
     const ScopedHandle handle = OpenEntry(path, READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, true);
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!handle.IsValid() || !::GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof(tag))
-        || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (!handle.IsValid() || IsLink(handle.Get()))
         return false;
     ObjectSecurity security;
     return ReadSecurity(handle.Get(), security) && OnlyAdministratorsMayChange(security, rights);

@@ -2,9 +2,8 @@
 
 #include "engine/portable/install_location_rule.h"
 #include "engine/portable/path_text.h"
+#include "engine/held_folder.h"
 #include "engine/real_path.h"
-
-#include <winternl.h>
 
 #include <cwchar>
 #include <string>
@@ -52,50 +51,13 @@ std::wstring InstallFolderRefusal()
     return L"it lies in the install folder, which is removed";
 }
 
-// Opens name inside the held folder, never through a link standing at that name: NtCreateFile relative to the
-// folder's handle, so that nothing but that one name is looked up. The one call the system offers for it has
-// no Win32 form; ntdll is in every process, so it is found there rather than imported.
-ScopedHandle OpenInFolder(HANDLE folder, const std::wstring& name, DWORD& error)
-{
-    using CreateFunction = decltype(&::NtCreateFile);
-    using ErrorFunction = ULONG(WINAPI*)(NTSTATUS);
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    const auto create = reinterpret_cast<CreateFunction>(
-        reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "NtCreateFile") : nullptr));
-    const auto toError = reinterpret_cast<ErrorFunction>(
-        reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "RtlNtStatusToDosError") : nullptr));
-    if (!create || !toError) {
-        error = ERROR_PROC_NOT_FOUND;
-        return ScopedHandle();
-    }
-    UNICODE_STRING objectName;
-    objectName.Buffer = const_cast<wchar_t*>(name.c_str());
-    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    objectName.MaximumLength = objectName.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, nullptr);
-    IO_STATUS_BLOCK status{};
-    HANDLE file = nullptr;
-    const NTSTATUS result = create(&file, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, &attributes, &status,
-                                   nullptr, FILE_ATTRIBUTE_NORMAL, FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_OPEN_IF,
-                                   FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT,
-                                   nullptr, 0);
-    if (result < 0) {
-        error = toError(result);
-        return ScopedHandle();
-    }
-    return ScopedHandle(file);
-}
-
 // Empty when the opened file may be written; else why not.
 std::wstring JudgeOpenedLog(HANDLE file, const std::wstring& expectedRealPath, const std::wstring& refusedFolder)
 {
     BY_HANDLE_FILE_INFORMATION info{};
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info)
-        || !::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof(tag)))
+    if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info))
         return L"not a file on a disk";
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsLink(file))
         return L"a link stands at its name";
     if (info.nNumberOfLinks != 1)
         return L"the file has other names (hard links)";
@@ -126,9 +88,8 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
 
     // The folder with links followed, so that its real path tells whether any stood on the way. Held without
     // delete sharing while the name is opened in it: it cannot be renamed or replaced meanwhile.
-    ScopedHandle folder(::CreateFileW(folderPath.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const ScopedHandle folder
+        = OpenFollowing(folderPath, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (!folder.IsValid()) {
         const DWORD error = ::GetLastError();
         m_refusal = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
@@ -143,14 +104,19 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
     }
 
     // Refused before anything is made there: a log in the install folder would keep its own file from going.
-    const std::wstring expected = WithoutSeparatorAtEnd(realFolder) + L'\\' + name;
+    const std::wstring expected = JoinName(realFolder, name);
     if (!refusedFolder.empty() && IsInsideOrAt(expected, refusedFolder)) {
         m_refusal = InstallFolderRefusal();
         return;
     }
-    DWORD error = 0;
-    ScopedHandle file = OpenInFolder(folder.Get(), name, error);
+    // Only this one name is looked up, inside the held folder, and a link standing at it is not followed.
+    OpenFailure failure;
+    ScopedHandle file = OpenChild(folder.Get(), name,
+                                  {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   kOpenOrCreate, kFileOnly},
+                                  failure);
     if (!file.IsValid()) {
+        const DWORD error = failure.error;
         m_refusal = L"it cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
         return;
     }

@@ -55,12 +55,8 @@ private:
 bool IsLaunchersFolder(const InstallFolder& folder, const std::wstring& recorded, const std::wstring& startedFrom)
 {
     std::wstring places[] = {folder.RealPath(), folder.EntryPath(), std::wstring()};
-    if (folder.GetState() == InstallFolder::State::Link) {
-        const ScopedHandle target(::CreateFileW(folder.EntryPath().c_str(), FILE_READ_ATTRIBUTES,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        places[2] = target.IsValid() ? FinalPathOf(target.Get()) : std::wstring();
-    }
+    if (folder.GetState() == InstallFolder::State::Link)
+        places[2] = RealPathFollowing(folder.EntryPath());
     if (places[0].empty() && places[1].empty())
         places[0] = VerbatimPath(FullPathOf(recorded));
     for (const std::wstring& place : places)

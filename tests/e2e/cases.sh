@@ -94,7 +94,7 @@ check_held_file() {
 # A close while the removal runs is held: the removal finishes, then the program ends without the farewell.
 # A larger install, so that the cross is clicked while files are still being deleted.
 seed_close_during_removal() {
-  for i in $(seq 1 100); do mkdir -p "$install/Extra/d$i"; for j in $(seq 1 60); do : > "$install/Extra/d$i/f$j"; done; done
+  for i in $(seq 1 250); do mkdir -p "$install/Extra/d$i"; for j in $(seq 1 60); do : > "$install/Extra/d$i/f$j"; done; done
 }
 drive_close_during_removal() {
   local w; w=$(main_window) || return

@@ -4,7 +4,9 @@
 
 namespace {
 
+using derovavuruv::JoinName;
 using derovavuruv::JoinPath;
+using derovavuruv::ParentFolderOf;
 using derovavuruv::PathStem;
 
 TEST(PathStem, FoldsOnlyAToZAndCutsBeforeTheLastDot)
@@ -57,6 +59,40 @@ TEST(JoinPath, PutsExactlyOneBackslashAndNormalisesNothing)
     };
     for (const Case& c : cases)
         EXPECT_EQ(JoinPath(c.first, c.second), std::wstring(c.joined));
+}
+
+TEST(JoinName, PutsOneBackslashWhetherOrNotTheFolderEndsInOne)
+{
+    EXPECT_EQ(JoinName(L"\\\\?\\C:\\Games", L"a.txt"), L"\\\\?\\C:\\Games\\a.txt");
+    EXPECT_EQ(JoinName(L"\\\\?\\C:\\", L"a.txt"), L"\\\\?\\C:\\a.txt");
+    EXPECT_EQ(JoinName(L"C:\\", L"Games"), L"C:\\Games");
+}
+
+// The parent of every form of full path the removal meets; a root keeps its backslash, and a share's root is
+// "\\server\share\", never "\\server".
+TEST(ParentFolderOf, KeepsDriveAndShareRootsWhole)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* parent;
+    };
+    const Case cases[] = {
+        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\C:\\Games"},
+        {L"\\\\?\\C:\\Games", L"\\\\?\\C:\\"},
+        {L"\\\\?\\C:\\Games\\", L"\\\\?\\C:\\"},
+        {L"\\\\?\\C:\\", L""},
+        {L"C:\\Games\\Brisklane", L"C:\\Games"},
+        {L"C:\\Games", L"C:\\"},
+        {L"\\\\?\\UNC\\server\\share\\Games\\Brisklane", L"\\\\?\\UNC\\server\\share\\Games"},
+        {L"\\\\?\\UNC\\server\\share\\Games", L"\\\\?\\UNC\\server\\share\\"},
+        {L"\\\\?\\UNC\\server\\share", L""},
+        {L"\\\\server\\share\\Games", L"\\\\server\\share\\"},
+        {L"\\\\server", L""},
+        {L"Games\\Brisklane", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParentFolderOf(c.path), std::wstring(c.parent)) << testing::PrintToString(std::wstring(c.path));
 }
 
 }  // namespace

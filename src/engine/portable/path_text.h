@@ -10,6 +10,14 @@ namespace derovavuruv {
 // leave a bare separator.
 std::wstring JoinPath(const std::wstring& first, const std::wstring& second);
 
+// folder and a single name with one backslash between them, whether or not folder ends in one ("C:\" and
+// "\\?\C:\" do).
+std::wstring JoinName(const std::wstring& folder, const std::wstring& name);
+
+// The folder that holds a full path's last name; a root keeps its backslash: "C:\", "\\?\C:\",
+// "\\server\share\", "\\?\UNC\server\share\". Empty for a root itself or a bare name.
+std::wstring ParentFolderOf(const std::wstring& path);
+
 // The text a running program is recognised by: A-Z folded to a-z (no other letter folded), cut before the
 // last "." anywhere in the path, even one in a folder name. A path without any "." has the empty stem, so it
 // matches only other dot-less paths.

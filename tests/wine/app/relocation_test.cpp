@@ -2,13 +2,15 @@
 // with the product's own code and, started as the copy, writes down its command line and working directory.
 // Links cannot be made from a Windows program under Wine; seed.sh makes them from outside, below
 // C:\relocation-seeds, before this executable starts.
-#include "app/file_entry.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
 #include "app/relocation.h"
 #include "app/single_uninstall.h"
 #include "engine/engine_test_support.h"
+#include "engine/handle_delete.h"
+#include "engine/held_folder.h"
 #include "engine/portable/product_key.h"
+#include "engine/real_path.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

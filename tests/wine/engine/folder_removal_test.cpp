@@ -278,6 +278,47 @@ TEST(FolderRemoval, NoFolderCanBeSwappedForALinkWhileTheRemovalRuns)
     EXPECT_TRUE(Exists(kLinks + L"\\apps2-away\\Brisklane\\a.txt"));
 }
 
+// The same swap once files are going: from then on every entry is reached through its held folder, never by a
+// path, so the link's target stays whole and the folder renamed away loses what was listed in it.
+TEST(FolderRemoval, AFolderRenamedAwayAndReplacedByALinkMidRunLeavesTheLinksTargetWhole)
+{
+    const std::wstring parent = kLinks + L"\\apps5";
+    const std::wstring install = parent + L"\\Brisklane";
+    if (!IsSeededLink(kLinks + L"\\stage5\\Brisklane"))
+        GTEST_SKIP() << "seed.sh made no staged link";
+    const std::vector<std::wstring> files{L"\\a.txt", L"\\b.txt", L"\\inner\\c.txt", L"\\ro.txt"};
+    for (const std::wstring& folder : {parent, install, install + L"\\inner"})
+        ASSERT_TRUE(MakeFolder(folder));
+    for (const std::wstring& file : files)
+        ASSERT_TRUE(MakeFile(install + file));
+    const auto victim = Snapshot(kLinks + L"\\victim5");
+
+    bool swapped = false;
+    FolderRemovalCallbacks callbacks;
+    callbacks.fileHandled = [&](size_t handled, size_t) {
+        if (handled == 1 && MoveFileW(parent.c_str(), (kLinks + L"\\apps5-away").c_str()))
+            swapped = MoveFileW((kLinks + L"\\stage5").c_str(), parent.c_str()) != FALSE;
+    };
+    const FolderRemovalReport report = Remove(install, callbacks);
+
+    EXPECT_EQ(Snapshot(kLinks + L"\\victim5"), victim);
+    if (!swapped) {
+        EXPECT_FALSE(Exists(install));
+        GTEST_SKIP() << "this system keeps the parent of a held folder in place; checked: everything was removed";
+    }
+    const std::wstring away = kLinks + L"\\apps5-away\\Brisklane";
+    for (const std::wstring& file : files) {
+        const bool reported = std::any_of(report.failures.begin(), report.failures.end(),
+                                          [&](const derovavuruv::RemovalFailure& failure) {
+                                              return failure.path.size() >= file.size()
+                                                  && failure.path.compare(failure.path.size() - file.size(),
+                                                                          file.size(), file)
+                                                  == 0;
+                                          });
+        EXPECT_TRUE(!Exists(away + file) || reported) << testing::PrintToString(file) << "\n" << Describe(report);
+    }
+}
+
 TEST(FolderRemoval, LinksInsideAreRemovedAsLinksAndNeverEntered)
 {
     const std::wstring install = kLinks + L"\\apps3\\Brisklane";

@@ -19,6 +19,10 @@ ln -s "$links/victim1" "$links/apps1/Brisklane"
 victim victim2
 mkdir -p "$links/stage2"
 ln -s "$links/victim2" "$links/stage2/Brisklane"
+# The same, swapped once files are going.
+victim victim5
+mkdir -p "$links/stage5"
+ln -s "$links/victim5" "$links/stage5/Brisklane"
 # Links inside an install folder: to a folder, and to a read-only file.
 victim victim3
 mkdir -p "$links/apps3/Brisklane/data"

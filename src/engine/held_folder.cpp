@@ -1,0 +1,218 @@
+#include "engine/held_folder.h"
+
+#include "engine/portable/path_text.h"
+#include "engine/real_path.h"
+
+#include <winternl.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace derovavuruv {
+namespace {
+
+constexpr ULONG kAlwaysOpenOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
+
+struct NtCalls {
+    decltype(&::NtCreateFile) create = nullptr;
+    ULONG(WINAPI* toError)(NTSTATUS) = nullptr;
+};
+
+// Found once; ntdll stays loaded for the life of the process.
+const NtCalls& Nt()
+{
+    static const NtCalls calls = [] {
+        NtCalls found;
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        if (ntdll) {
+            found.create = reinterpret_cast<decltype(found.create)>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtCreateFile")));
+            found.toError = reinterpret_cast<decltype(found.toError)>(
+                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+        }
+        return found;
+    }();
+    return calls;
+}
+
+bool ReadTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFO& tag)
+{
+    return ::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof(tag)) != FALSE;
+}
+
+}  // namespace
+
+ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure)
+{
+    const NtCalls& nt = Nt();
+    if (!nt.create || !nt.toError) {
+        failure = {ERROR_PROC_NOT_FOUND, 0};
+        return ScopedHandle();
+    }
+    // A name with a separator would reach below the folder; the system would take ".." as a name, not go up.
+    if (name.empty() || name.size() > 0x7FFF / sizeof(wchar_t) || name.find_first_of(L"\\/") != std::wstring::npos) {
+        failure = {ERROR_INVALID_NAME, 0};
+        return ScopedHandle();
+    }
+    UNICODE_STRING objectName;
+    objectName.Buffer = const_cast<wchar_t*>(name.c_str());
+    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    objectName.MaximumLength = objectName.Length;
+    OBJECT_ATTRIBUTES attributes;
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    IO_STATUS_BLOCK status{};
+    HANDLE entry = nullptr;
+    const NTSTATUS result = nt.create(&entry, how.access | SYNCHRONIZE, &attributes, &status, nullptr,
+                                      FILE_ATTRIBUTE_NORMAL, how.share, how.disposition,
+                                      how.options | kAlwaysOpenOptions, nullptr, 0);
+    if (result < 0) {
+        failure = {nt.toError(result), result};
+        return ScopedHandle();
+    }
+    return ScopedHandle(entry);
+}
+
+bool SystemOpensLinksThemselves()
+{
+    // Wine's ntdll says what it is through an export of its own; no Windows has it.
+    static const bool itself = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return !ntdll || !::GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return itself;
+}
+
+std::wstring NativeNameOf(HANDLE handle)
+{
+    using QueryFunction = NTSTATUS(WINAPI*)(HANDLE, OBJECT_INFORMATION_CLASS, void*, ULONG, ULONG*);
+    static const auto query = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return reinterpret_cast<QueryFunction>(
+            reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "NtQueryObject") : nullptr));
+    }();
+    if (!query)
+        return std::wstring();
+    // ObjectNameInformation (1): a UNICODE_STRING followed by its text.
+    std::vector<std::uint64_t> buffer(1024);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ULONG needed = 0;
+        const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(std::uint64_t));
+        const NTSTATUS result = query(handle, static_cast<OBJECT_INFORMATION_CLASS>(1), buffer.data(), size, &needed);
+        if (result >= 0) {
+            const auto* name = reinterpret_cast<const UNICODE_STRING*>(buffer.data());
+            return std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+        }
+        if (needed <= size)
+            return std::wstring();
+        buffer.resize(needed / sizeof(std::uint64_t) + 1);
+    }
+    return std::wstring();
+}
+
+bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName)
+{
+    if (folderNativeName.empty())
+        return false;
+    const std::wstring name = NativeNameOf(entry);
+    const size_t length = folderNativeName.size() + (folderNativeName.back() == L'\\' ? 0 : 1);
+    return name.size() > length && name[length - 1] == L'\\'
+        && ::CompareStringOrdinal(name.c_str(), static_cast<int>(folderNativeName.size()), folderNativeName.c_str(),
+                                  static_cast<int>(folderNativeName.size()), TRUE)
+        == CSTR_EQUAL;
+}
+
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
+{
+    const ScopedFindHandle search(
+        ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+    return search.IsValid() ? 0 : ::GetLastError();
+}
+
+DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
+{
+    // The held handle shares no deletion but holds DELETE itself: the second one must share it.
+    const ScopedHandle reopened(::ReOpenFile(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                             FILE_FLAG_BACKUP_SEMANTICS));
+    if (reopened.IsValid())
+        folder = reopened.Get();
+    std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
+    const DWORD bufferSize = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+    FILE_INFO_BY_HANDLE_CLASS request = FileIdBothDirectoryRestartInfo;
+    while (::GetFileInformationByHandleEx(folder, request, buffer.data(), bufferSize)) {
+        request = FileIdBothDirectoryInfo;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+        for (size_t offset = 0;;) {
+            const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(bytes + offset);
+            const size_t length = info->FileNameLength / sizeof(wchar_t);
+            const bool dots = (length == 1 && info->FileName[0] == L'.')
+                || (length == 2 && info->FileName[0] == L'.' && info->FileName[1] == L'.');
+            if (!dots)
+                each(info->FileName, length, info->FileAttributes);
+            if (info->NextEntryOffset == 0)
+                break;
+            offset += info->NextEntryOffset;
+        }
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_NO_MORE_FILES ? 0 : error;
+}
+
+bool IsLink(HANDLE entry)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ReadTag(entry, tag) && (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool IsRealFolder(HANDLE entry)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    return ReadTag(entry, tag) && (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        && !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool HasOtherNames(HANDLE entry)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    return !::GetFileInformationByHandle(entry, &info) || info.nNumberOfLinks > 1;
+}
+
+bool ReadIdentity(HANDLE entry, FileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(entry, &info))
+        return false;
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.indexHigh = info.nFileIndexHigh;
+    identity.indexLow = info.nFileIndexLow;
+    return true;
+}
+
+bool IsStillAt(HANDLE held, const std::wstring& path)
+{
+    const ScopedHandle there
+        = OpenEntry(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+    FileIdentity heldIdentity;
+    FileIdentity thereIdentity;
+    return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity)
+        && ReadIdentity(there.Get(), thereIdentity) && heldIdentity == thereIdentity;
+}
+
+DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
+{
+    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || folderRealPath.compare(0, 4, L"\\\\?\\") != 0)
+        return ERROR_INVALID_NAME;
+    // "\\?\C:\..." in the native form the rename takes ("\??\C:\...").
+    const std::wstring target = L"\\??\\" + JoinName(folderRealPath.substr(4), name);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = FALSE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    target.copy(rename->FileName, target.size());
+    return ::SetFileInformationByHandle(entry, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))
+        ? 0
+        : ::GetLastError();
+}
+
+}  // namespace derovavuruv

@@ -1,0 +1,103 @@
+// Entries reached through the handle of the folder that holds them, never through a path: a child is opened by
+// its single name relative to its held parent (without following a link standing at that name), listed, renamed
+// and deleted through handles. While a folder is held without delete sharing nobody can rename it or put a link
+// in its place, so whatever is opened through it lies inside it, whatever happens above it.
+//
+// The relative open has no Win32 form; ntdll is in every process, so its calls are found there at first use
+// rather than imported. Used by the worker thread, and by the app before the worker starts.
+#pragma once
+
+#include "framework/scoped_handle.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace derovavuruv {
+
+// How a child is opened: the access, the sharing, and NtCreateFile's disposition (FILE_OPEN, FILE_OPEN_IF) and
+// options (below). FILE_OPEN_REPARSE_POINT
+// and FILE_SYNCHRONOUS_IO_NONALERT are always added: a link is opened as the link, never as where it leads.
+struct ChildOpen {
+    DWORD access = 0;
+    DWORD share = 0;
+    ULONG disposition = 1;
+    ULONG options = 0;
+};
+
+// NtCreateFile's values (winternl.h spells them; this header does not need all of it).
+constexpr ULONG kOpenExisting = 1;      // FILE_OPEN
+constexpr ULONG kOpenOrCreate = 3;      // FILE_OPEN_IF
+constexpr ULONG kFolderOnly = 0x1;      // FILE_DIRECTORY_FILE
+constexpr ULONG kFileOnly = 0x40;       // FILE_NON_DIRECTORY_FILE
+constexpr ULONG kDeleteOnClose = 0x1000;  // FILE_DELETE_ON_CLOSE
+
+// The NTSTATUS of a refusal as well as its Win32 error: the Win32 form folds several refusals into one.
+struct OpenFailure {
+    DWORD error = 0;
+    LONG status = 0;
+};
+
+// Opens name, a single name, inside the folder the handle is open on (FILE_TRAVERSE or listing access is
+// enough). Empty on failure, with why in failure.
+ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure);
+
+// A link standing at a name is opened as the link under FILE_OPEN_REPARSE_POINT, as Windows does. Wine does
+// not: it opens what a link to a file points to, lists such a link as a plain file, and deletes the target
+// through that handle. Where it is false, whatever is opened below a held folder must be checked by its real
+// path before it is deleted.
+bool SystemOpensLinksThemselves();
+
+// The system's own name of what a handle is open on ("\Device\HarddiskVolume2\Games\x" on Windows,
+// "\??\C:\Games\x" under Wine), read in one question; empty when it cannot tell. Cheaper than the real path in
+// Win32 form, which takes further questions to find the drive letter.
+std::wstring NativeNameOf(HANDLE handle);
+
+// The native name of what entry is open on lies below the folder whose native name is folderNativeName.
+bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName);
+
+// What stands at a path, as the folder that holds it lists it: a link is told from a folder without being
+// opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found);
+
+// Every entry of the folder the handle is open on, "." and ".." left out, read in large batches: name and
+// attributes. 0, or the Win32 error that stopped the listing. It is read through a second handle reopened
+// from this one (the same folder, whatever its path leads to by now) and closed at the end, so that what a
+// system keeps for a listing goes with it rather than staying as long as the folder is held (Wine keeps every
+// name it listed).
+DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
+
+// What the handle is open on is a link (a reparse point: a symlink, a junction, a mount point).
+bool IsLink(HANDLE entry);
+// A real folder, not a link to one.
+bool IsRealFolder(HANDLE entry);
+
+// A file with more than one name (hard links) shares its attributes and content with the other names; also
+// true when the count cannot be read.
+bool HasOtherNames(HANDLE entry);
+
+// Volume and file index: the same pair means the same file, whatever names led to it.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    bool operator==(const FileIdentity& other) const
+    {
+        return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+    }
+};
+bool ReadIdentity(HANDLE entry, FileIdentity& identity);
+
+// The held entry is still the one standing at path (verbatim): opened there again without following a link, it
+// is the same file. A held folder cannot be renamed, but one above it can, and some systems then still report
+// the held one's old path.
+bool IsStillAt(HANDLE held, const std::wstring& path);
+
+// Renames what the handle is open on (with DELETE access) to name inside the folder whose real path is
+// folderRealPath (verbatim, "\\?\C:\..."); the caller holds that folder, so that the path cannot lead
+// elsewhere. (Wine refuses a target named relative to a folder's handle.) 0 or the Win32 error
+// (ERROR_ALREADY_EXISTS, ERROR_NOT_SAME_DEVICE for another volume).
+DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name);
+
+}  // namespace derovavuruv
