@@ -39,12 +39,15 @@ Sample ConfirmUntilFarewell(const ShownWindow& shown)
     PostMessageW(confirm, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 24));
     PostMessageW(confirm, WM_LBUTTONUP, 0, MAKELPARAM(80, 24));
     Sample sample;
+    // Each look at another process's window is a round trip to the server that also serves the product's
+    // every file deletion, so looking each millisecond slowed the very removal being measured. Every 10 ms
+    // costs the figure at most that much of a removal that takes seconds.
     for (int poll = 1; !IsWindowVisible(farewell); ++poll) {
         if (Now() - clicked > kRemovalTimeout)
             return Failed(L"no farewell");
-        if (poll % 100 == 0 && OtherWindowOf(shown.processId, shown.window))
+        if (poll % 10 == 0 && OtherWindowOf(shown.processId, shown.window))
             return Failed(L"a message was shown instead of the farewell");
-        Sleep(1);
+        Sleep(10);
     }
     sample.seconds = Now() - clicked;
     // The peak is final here: nothing is left to do but to close the window.
