@@ -156,12 +156,14 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         log.Line(L"listed: " + std::to_wstring(files) + L" files");
         post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
     };
-    // A report at most every 15 ms, and always for the last file: the bar moves as often as a screen shows
-    // it, and the dialog's thread does not take turns with the removal for each of 20,000 files.
+    // A report at most every 50 ms, and always for the last file: twenty moves a second look smooth, and
+    // each report costs the dialog's thread a repaint and a screen-reader event, work that competes with the
+    // deletions for the system (under Wine for its one server): reported at every screen refresh (15 ms),
+    // a removal of 20,000 files under Wine took a third longer than at this pace.
     DWORD lastReport = ::GetTickCount();
     progress.fileHandled = [&](size_t handled, size_t files) {
         const DWORD now = ::GetTickCount();
-        if (handled == files || now - lastReport >= 15) {
+        if (handled == files || now - lastReport >= 50) {
             post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
             lastReport = now;
         }

@@ -1,6 +1,7 @@
 #include "ui_fixture.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace uitest {
 
@@ -102,15 +103,9 @@ void WriteBmp(const Capture& capture, const wchar_t* path)
     fclose(out);
 }
 
-}  // namespace
-
-Capture CaptureWindow(HWND hWnd, const wchar_t* name)
+// The window's rectangle as the screen shows it now.
+Capture ReadScreen(const RECT& rc)
 {
-    // Let the window and its children finish painting first.
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ::Sleep(300);
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
     Capture capture;
     capture.width = rc.right - rc.left;
     capture.height = rc.bottom - rc.top;
@@ -135,6 +130,30 @@ Capture CaptureWindow(HWND hWnd, const wchar_t* name)
     ::DeleteObject(dib);
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
+    return capture;
+}
+
+}  // namespace
+
+Capture CaptureWindow(HWND hWnd, const wchar_t* name)
+{
+    // Let the window and its children finish painting first. The window belongs to another thread, whose
+    // painting this thread cannot wait for, and on a loaded machine the display lags further behind: the
+    // screen is read until two looks 100 ms apart agree (3 s at most).
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::Sleep(200);
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    Capture capture = ReadScreen(rc);
+    for (int look = 0; look < 30; ++look) {
+        ::Sleep(100);
+        ::GetWindowRect(hWnd, &rc);
+        Capture again = ReadScreen(rc);
+        const bool settled = again.width == capture.width && again.height == capture.height && again.pixels == capture.pixels;
+        capture = std::move(again);
+        if (settled)
+            break;
+    }
     if (name) {
         ::CreateDirectoryW(L"C:\\artifacts", nullptr);
         WriteBmp(capture, (std::wstring(L"C:\\artifacts\\") + name + L".bmp").c_str());

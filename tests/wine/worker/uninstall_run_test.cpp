@@ -203,7 +203,7 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
     ExpectRemovedWithShortcuts(kInstall);
 
     // RUNNING, (0, n), reports of rising counts up to (n, n), then (100, 100); the final state is the thread's,
-    // not the run's. A report comes at most every 15 ms, and always for the last file.
+    // not the run's. A report comes at most every 50 ms, and always for the last file.
     ExpectProgressOf(7);
 }
 
