@@ -193,7 +193,10 @@ add_executable(minimal_window EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/m
 add_executable(platform_floor EXCLUDE_FROM_ALL WIN32 ${CMAKE_SOURCE_DIR}/bench/platform_floor.cpp ${resource_script})
 target_include_directories(platform_floor PRIVATE ${CMAKE_SOURCE_DIR}/res)
 target_link_libraries(platform_floor PRIVATE comctl32)
-foreach(program uninstall_bench minimal_window platform_floor)
+# The product's own deletion calls, timed route by route (bench/run --routes).
+add_executable(deletion_routes EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/deletion_routes.cpp)
+target_link_libraries(deletion_routes PRIVATE drv_engine)
+foreach(program uninstall_bench minimal_window platform_floor deletion_routes)
   target_compile_definitions(${program} PRIVATE ${win_definitions})
   target_compile_options(${program} PRIVATE ${win_options})
   target_link_options(${program} PRIVATE ${win_link_options})
