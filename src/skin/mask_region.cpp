@@ -9,6 +9,8 @@ using derovavuruv::skin::MaskRun;
 using derovavuruv::skin::MaskSide;
 using derovavuruv::skin::ScanMaskRuns;
 
+namespace derovavuruv {
+
 bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height)
 {
     BITMAP bm{};
@@ -50,3 +52,5 @@ HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
         UnionRuns(region, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Inside));
     return region.Detach();
 }
+
+}  // namespace derovavuruv

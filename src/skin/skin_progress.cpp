@@ -7,6 +7,8 @@
 
 using derovavuruv::skin::Resampling;
 
+namespace derovavuruv {
+
 std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
 {
     auto bar = std::make_unique<CQzSkinProgressControl>();
@@ -100,3 +102,5 @@ void CQzSkinProgressControl::OnPaint()
         dc.BitBlt(0, 0, m_fill.FillWidth(rc.Width()), rc.Height(), memory, 0, 0, SRCCOPY);
     }
 }
+
+}  // namespace derovavuruv
