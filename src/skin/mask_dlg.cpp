@@ -4,12 +4,12 @@
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
 
-using derovavuruv::skin::MaskPixels;
-using derovavuruv::skin::MaskSide;
-using derovavuruv::skin::Resampling;
-using derovavuruv::skin::ScanMaskRuns;
-
 namespace derovavuruv {
+
+using skin::MaskPixels;
+using skin::MaskSide;
+using skin::Resampling;
+using skin::ScanMaskRuns;
 
 BOOL CMaskDlg::OnInitDialog()
 {

@@ -4,12 +4,12 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 
-using derovavuruv::skin::MaskPixels;
-using derovavuruv::skin::MaskRun;
-using derovavuruv::skin::MaskSide;
-using derovavuruv::skin::ScanMaskRuns;
-
 namespace derovavuruv {
+
+using skin::MaskPixels;
+using skin::MaskRun;
+using skin::MaskSide;
+using skin::ScanMaskRuns;
 
 bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height)
 {

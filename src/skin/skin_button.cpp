@@ -9,9 +9,9 @@
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
 
-using derovavuruv::skin::Resampling;
-
 namespace derovavuruv {
+
+using skin::Resampling;
 
 namespace {
 

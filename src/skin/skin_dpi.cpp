@@ -4,12 +4,12 @@
 
 #include "framework/dc.h"
 
-using derovavuruv::skin::kSkinDpi;
-using derovavuruv::skin::Pixels;
-using derovavuruv::skin::Resample;
-using derovavuruv::skin::Resampling;
-
 namespace derovavuruv {
+
+using skin::kSkinDpi;
+using skin::Pixels;
+using skin::Resample;
+using skin::Resampling;
 
 namespace {
 

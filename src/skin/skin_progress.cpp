@@ -5,9 +5,9 @@
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
 
-using derovavuruv::skin::Resampling;
-
 namespace derovavuruv {
+
+using skin::Resampling;
 
 std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
 {
