@@ -4,6 +4,8 @@
 #include "app/first_process.h"
 #include "app/portable/command_line.h"
 
+namespace derovavuruv {
+
 CDeRovavuruvApp::CDeRovavuruvApp()
 {
     m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
@@ -19,10 +21,12 @@ BOOL CDeRovavuruvApp::InitInstance()
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
     // The switches for unattended use; without them both processes behave as they always have.
-    const derovavuruv::UnattendedOptions options = derovavuruv::ParseUnattendedOptions(GetCommandLineW());
-    if (derovavuruv::CommandLineHasRunBin(GetCommandLineW()))
-        m_nExitCode = derovavuruv::RunCopy(*this, options);
+    const UnattendedOptions options = ParseUnattendedOptions(GetCommandLineW());
+    if (CommandLineHasRunBin(GetCommandLineW()))
+        m_nExitCode = RunCopy(*this, options);
     else
-        m_nExitCode = derovavuruv::RunFirstProcess(options);
+        m_nExitCode = RunFirstProcess(options);
     return FALSE;
 }
+
+}  // namespace derovavuruv

@@ -4,6 +4,8 @@
 
 #include "framework/win_app.h"
 
+namespace derovavuruv {
+
 class CDeRovavuruvApp : public CWinApp {
 public:
     CDeRovavuruvApp();
@@ -11,3 +13,5 @@ public:
 };
 
 extern CDeRovavuruvApp theApp;
+
+}  // namespace derovavuruv

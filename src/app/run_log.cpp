@@ -14,10 +14,10 @@ namespace {
 // names no folder at all.
 std::wstring RecordedInstallFolder()
 {
-    const CString location = ReadRegValue(CString(UninstallKeyPath(kProductKey).c_str()), L"InstallLocation", L"");
-    if (!IsQualifiedFolderText(location.str()))
+    const std::wstring location = ReadRegValue(UninstallKeyPath(kProductKey), L"InstallLocation", L"");
+    if (!IsQualifiedFolderText(location))
         return std::wstring();
-    const std::wstring full = VerbatimPath(FullPathOf(location.str()));
+    const std::wstring full = VerbatimPath(FullPathOf(location));
     const std::wstring real = RealPathFollowing(full);
     return real.empty() ? full : real;
 }

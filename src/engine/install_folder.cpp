@@ -7,18 +7,6 @@
 #include "engine/real_path.h"
 
 namespace derovavuruv {
-namespace {
-
-// A folder that is there and can be read: the parent of an install folder that was plainly removed.
-bool IsReachableFolder(const std::wstring& verbatimPath)
-{
-    const ScopedHandle handle = OpenFollowing(verbatimPath, FILE_READ_ATTRIBUTES, kShareAll);
-    FILE_BASIC_INFO basic{};
-    return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
-        && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
 
 InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const ProtectedFolders& protectedFolders)
 {
@@ -32,19 +20,20 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     if (full.empty())
         return folder;
     const std::wstring recordedEntry = VerbatimPath(full);
+    const std::wstring recordedParent = ParentFolderOf(recordedEntry);
 
     // What stands there, as its parent folder lists it: a link is told from a folder without being opened.
     WIN32_FIND_DATAW found{};
     if (const DWORD error = FindEntry(recordedEntry, found)) {
         folder.m_error = error;
-        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(ParentFolderOf(recordedEntry))
+        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(recordedParent)
             ? State::Gone
             : State::Unreachable;
         return folder;
     }
 
     // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
-    const std::wstring parent = RealPathFollowing(ParentFolderOf(recordedEntry));
+    const std::wstring parent = RealPathFollowing(recordedParent);
     if (parent.empty()) {
         folder.m_state = State::Unreachable;
         folder.m_error = ::GetLastError();

@@ -4,7 +4,8 @@
 // link while the uninstall runs. Everything below it is deleted only through handles that were checked to
 // lie inside it (see folder_removal.h).
 //
-// Ownership: the object owns the folder's handle; movable, not copyable. Used by the worker thread only.
+// Ownership: the object owns the folder's handle; movable, not copyable. Used by the thread that runs the removal:
+// the worker, or the copy's main thread in a silent run.
 #pragma once
 
 #include "engine/portable/install_location_rule.h"

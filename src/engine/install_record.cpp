@@ -4,10 +4,12 @@
 #include "engine/portable/product_key.h"
 #include "engine/reg_value.h"
 
+namespace derovavuruv {
+
 std::unique_ptr<CInstallRecord> LoadInstallRecord()
 {
     struct Field {
-        CString CInstallRecord::*member;
+        std::wstring CInstallRecord::*member;
         const wchar_t* valueName;
     };
     static const Field fields[] = {
@@ -28,19 +30,20 @@ std::unique_ptr<CInstallRecord> LoadInstallRecord()
     };
 
     std::unique_ptr<CInstallRecord> record(new CInstallRecord());
-    const CString keyPath(derovavuruv::UninstallKeyPath(derovavuruv::kProductKey));
+    const std::wstring keyPath = UninstallKeyPath(kProductKey);
     for (const Field& field : fields)
-        (*record).*field.member = ReadRegValue(keyPath, field.valueName, CString());
+        (*record).*field.member = ReadRegValue(keyPath, field.valueName, std::wstring());
     return record;
 }
 
-CString GetLauncherExePath(const CInstallRecord& record)
+std::wstring GetLauncherExePath(const CInstallRecord& record)
 {
-    return CString(derovavuruv::JoinPath(record.LauncherPath.str(), record.LauncherRun.str()));
+    return JoinPath(record.LauncherPath, record.LauncherRun);
 }
 
-CString GetGameExePath(const CInstallRecord& record)
+std::wstring GetGameExePath(const CInstallRecord& record)
 {
-    return CString(derovavuruv::JoinPath(derovavuruv::JoinPath(record.InstallLocation.str(), record.GamePath.str()),
-                                         record.GameRun.str()));
+    return JoinPath(JoinPath(record.InstallLocation, record.GamePath), record.GameRun);
 }
+
+}  // namespace derovavuruv

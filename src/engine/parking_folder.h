@@ -4,7 +4,8 @@
 // deleted), under a fresh name of ours, and only then handed to the system for deletion at the next start: so
 // no path that a user could change is ever deleted with the system's rights.
 //
-// Ownership: the object owns the folder's handle. Used by the worker thread only.
+// Ownership: the object owns the folder's handle. Used by the thread that runs the removal:
+// the worker, or the copy's main thread in a silent run.
 #pragma once
 
 #include "engine/real_path.h"

@@ -45,6 +45,15 @@ std::wstring RealPathFollowing(const std::wstring& path)
     return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
 }
 
+bool IsReachableFolder(const std::wstring& path)
+{
+    const ScopedHandle handle
+        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    FILE_BASIC_INFO basic{};
+    return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
+        && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool ReadLocation(HANDLE handle, FileLocation& location)
 {
     BY_HANDLE_FILE_INFORMATION info{};

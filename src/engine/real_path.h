@@ -2,7 +2,8 @@
 // link, short name, case or path swap in the text we started from can disguise.
 //
 // Every path the removal acts on is verbatim ("\\?\C:\...", "\\?\UNC\server\share\..."): no length limit,
-// and names with a trailing dot or space stay reachable. Used by the worker thread only.
+// and names with a trailing dot or space stay reachable. No state is shared: any thread may call it (the
+// worker, the copy's main thread in a silent run, the app as it relocates itself).
 #pragma once
 
 #include "framework/scoped_handle.h"
@@ -27,6 +28,10 @@ ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share);
 // Where a path really leads, links followed (a link's target, a parent folder moved elsewhere, a redirected
 // %TEMP%): the real path in verbatim form of what stands there, or empty when it cannot be opened.
 std::wstring RealPathFollowing(const std::wstring& path);
+
+// A folder stands where the path leads, links followed, and can be read: the parent of an install folder
+// that was plainly removed.
+bool IsReachableFolder(const std::wstring& path);
 
 // Where a handle's file lies: its volume and its path on that volume ("\Games\Brisklane\data"), read from the
 // handle. Unlike the full path, the system reports this for paths of any length and for names the plain path

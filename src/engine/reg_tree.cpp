@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+namespace derovavuruv {
 namespace {
 
 // Every key of the walk is opened relative to its parent's handle and never through a registry link: a link
@@ -33,15 +34,14 @@ bool IsLink(HKEY key)
         && type == REG_LINK;
 }
 
-// A key opened without following a link at its name; relative to its parent's handle, so that no name is
-// looked up twice.
-ScopedRegKey OpenKeyItself(HKEY parent, const wchar_t* name, LONG& error)
+// Opens a key without following a link at its name; relative to its parent's handle, so that no name is
+// looked up twice. 0, or the Win32 error of the open (key then stays empty).
+DWORD OpenKeyItself(HKEY parent, const wchar_t* name, ScopedRegKey& key)
 {
-    ScopedRegKey key;
-    error = ::RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, kAccess, key.Receive());
+    const LONG error = ::RegOpenKeyExW(parent, name, REG_OPTION_OPEN_LINK, kAccess, key.Receive());
     if (error != ERROR_SUCCESS)
         key.Release();
-    return key;
+    return static_cast<DWORD>(error);
 }
 
 // Opens every key of the tree below an opened key, children before their parent in keys; a link is taken as
@@ -58,9 +58,9 @@ bool OpenTree(ScopedRegKey key, std::vector<ScopedRegKey>& keys)
                 break;
             if (listed != ERROR_SUCCESS)
                 return false;
-            LONG error = ERROR_SUCCESS;
-            ScopedRegKey child = OpenKeyItself(key.Get(), std::wstring(name, nameSize).c_str(), error);
-            if (!child.IsValid() || !OpenTree(std::move(child), keys))
+            ScopedRegKey child;
+            if (OpenKeyItself(key.Get(), std::wstring(name, nameSize).c_str(), child) != ERROR_SUCCESS
+                || !OpenTree(std::move(child), keys))
                 return false;
         }
     }
@@ -70,13 +70,12 @@ bool OpenTree(ScopedRegKey key, std::vector<ScopedRegKey>& keys)
 
 }  // namespace
 
-bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
+bool DeleteRegKeyTree(HKEY root, const std::wstring& keyPath)
 {
-    if (keyPath.IsEmpty())
+    if (keyPath.empty())
         return false;
-    LONG error = ERROR_SUCCESS;
-    ScopedRegKey key = OpenKeyItself(root, keyPath, error);
-    if (!key.IsValid())
+    ScopedRegKey key;
+    if (const DWORD error = OpenKeyItself(root, keyPath.c_str(), key))
         return error == ERROR_FILE_NOT_FOUND;
     std::vector<ScopedRegKey> keys;
     if (!OpenTree(std::move(key), keys))
@@ -87,3 +86,5 @@ bool DeleteRegKeyTree(HKEY root, const CString& keyPath)
             return false;
     return true;
 }
+
+}  // namespace derovavuruv

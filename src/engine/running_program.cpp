@@ -7,6 +7,8 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+namespace derovavuruv {
+
 HANDLE OpenProcessForImagePath(DWORD processId)
 {
     HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
@@ -15,21 +17,21 @@ HANDLE OpenProcessForImagePath(DWORD processId)
     return process;
 }
 
-CString GetProcessImagePath(HANDLE process)
+std::wstring GetProcessImagePath(HANDLE process)
 {
     wchar_t buffer[MAX_PATH] = {};
     if (::GetModuleFileNameExW(process, nullptr, buffer, MAX_PATH) == 0) {
         wchar_t fallback[MAX_PATH] = {};
         DWORD size = MAX_PATH;
         if (!::QueryFullProcessImageNameW(process, 0, fallback, &size))
-            return CString();
+            return std::wstring();
         std::wmemcpy(buffer, fallback, MAX_PATH);
     }
     // A path that filled the buffer may come back without its NUL; the cut path is what is compared.
-    return CString(buffer, static_cast<int>(wcsnlen(buffer, MAX_PATH)));
+    return std::wstring(buffer, wcsnlen(buffer, MAX_PATH));
 }
 
-bool IsProgramRunning(const CString& programPath)
+bool IsProgramRunning(const std::wstring& programPath)
 {
     ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.IsValid())
@@ -40,16 +42,18 @@ bool IsProgramRunning(const CString& programPath)
     if (!::Process32FirstW(snapshot.Get(), &entry))
         return false;
 
-    const std::wstring wanted = derovavuruv::PathStem(programPath.str());
+    const std::wstring wanted = PathStem(programPath);
     do {
         ScopedHandle process(OpenProcessForImagePath(entry.th32ProcessID));
         if (!process.IsValid())
             continue;
-        const CString imagePath = GetProcessImagePath(process.Get());
-        if (imagePath.IsEmpty())
+        const std::wstring imagePath = GetProcessImagePath(process.Get());
+        if (imagePath.empty())
             continue;
-        if (derovavuruv::PathStem(imagePath.str()) == wanted)
+        if (PathStem(imagePath) == wanted)
             return true;
     } while (::Process32NextW(snapshot.Get(), &entry));
     return false;
 }
+
+}  // namespace derovavuruv

@@ -5,16 +5,20 @@
 #include <windows.h>
 #include <shlobj.h>
 
-bool DeleteShortcuts(const derovavuruv::InstallFolder& installFolder, const CString& linkName)
+namespace derovavuruv {
+
+bool DeleteShortcuts(const InstallFolder& installFolder, const std::wstring& linkName)
 {
     bool allGone = true;
-    const std::wstring shortcut = linkName.str() + L".lnk";
+    const std::wstring shortcut = linkName + L".lnk";
     for (int csidl : {CSIDL_DESKTOP, CSIDL_STARTMENU}) {
         wchar_t folder[MAX_PATH] = {};
         // fCreate FALSE: a folder the user does not have holds no shortcut and is not made for nothing.
         if (::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE))
-            allGone = derovavuruv::DeleteEntryInFolder(folder, shortcut) == 0 && allGone;
+            allGone = DeleteEntryInFolder(folder, shortcut) == 0 && allGone;
     }
     // Through the held install folder: a path looked up again could lead through a link planted since.
-    return derovavuruv::DeleteEntryOfInstallFolder(installFolder, shortcut) == 0 && allGone;
+    return DeleteEntryOfInstallFolder(installFolder, shortcut) == 0 && allGone;
 }
+
+}  // namespace derovavuruv

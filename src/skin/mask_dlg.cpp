@@ -4,10 +4,12 @@
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
 
-using derovavuruv::skin::MaskPixels;
-using derovavuruv::skin::MaskSide;
-using derovavuruv::skin::Resampling;
-using derovavuruv::skin::ScanMaskRuns;
+namespace derovavuruv {
+
+using skin::MaskPixels;
+using skin::MaskSide;
+using skin::Resampling;
+using skin::ScanMaskRuns;
 
 BOOL CMaskDlg::OnInitDialog()
 {
@@ -22,7 +24,7 @@ BOOL CMaskDlg::OnInitDialog()
 void CMaskDlg::LoadSkinAtDpi()
 {
     if (LoadBitmapForDpi(m_bmpMask, m_pictures.mask, m_nDpi, Resampling::Nearest)) {
-        m_bMaskLoaded = TRUE;
+        m_bMaskLoaded = true;
         BITMAP bm{};
         m_bmpMask.GetBitmap(&bm);
         CRect rcWindow, rcClient;
@@ -37,7 +39,7 @@ void CMaskDlg::LoadSkinAtDpi()
     }
 
     if (LoadBitmapForDpi(m_bmpBk, m_pictures.background, m_nDpi, Resampling::Smooth)) {
-        m_bBkLoaded = TRUE;
+        m_bBkLoaded = true;
         InvalidateRect(nullptr, TRUE);
     }
 }
@@ -86,7 +88,7 @@ LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND: {
         CDC dc(reinterpret_cast<HDC>(wParam));
-        return OnEraseBkgnd(&dc);
+        return OnEraseBkgnd(&dc) ? TRUE : FALSE;
     }
     default:
         return CDialog::WindowProc(message, wParam, lParam);
@@ -109,12 +111,12 @@ void CMaskDlg::OnPaint()
     dc.StretchBlt(0, 0, rc.Width(), rc.Height(), memory, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
 }
 
-BOOL CMaskDlg::OnEraseBkgnd(CDC*)
+bool CMaskDlg::OnEraseBkgnd(CDC*)
 {
     // OnPaint covers the whole client area; erasing first would only flicker.
     if (m_bBkLoaded)
-        return TRUE;
-    return static_cast<BOOL>(Default());
+        return true;
+    return Default() != 0;
 }
 
 HBRUSH CMaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
@@ -150,3 +152,5 @@ void CMaskDlg::ApplyMaskRegion()
     full.CombineRgn(full, outside, RGN_DIFF);
     SetWindowRgn(full.Detach(), TRUE);
 }
+
+}  // namespace derovavuruv

@@ -13,6 +13,8 @@
 #include "framework/dialog.h"
 #include "framework/gdi.h"
 
+namespace derovavuruv {
+
 class CMaskDlg : public CDialog {
 public:
     // The skin's two pictures: the mask, whose white is cut out of the window, and the background.
@@ -34,7 +36,8 @@ protected:
     virtual void OnDpiChanged(UINT nDpi);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
-    BOOL OnEraseBkgnd(CDC* pDC);
+    // True when the background needs no erasing (the picture covers it).
+    bool OnEraseBkgnd(CDC* dc);
     // Static controls draw their text straight onto the picture.
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     // Cuts the mask's white pixels out of the window; nothing when the mask did not load.
@@ -48,9 +51,11 @@ protected:
 
     CBitmap m_bmpMask;
     CBitmap m_bmpBk;
-    BOOL m_bMaskLoaded = FALSE;
-    BOOL m_bBkLoaded = FALSE;
+    bool m_bMaskLoaded = false;
+    bool m_bBkLoaded = false;
     UINT m_nDpi = 96;
     // UISF_HIDEFOCUS and UISF_HIDEACCEL as the dialog last set or cleared them.
     UINT m_nUiState = 0;
 };
+
+}  // namespace derovavuruv

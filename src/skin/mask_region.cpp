@@ -4,10 +4,12 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 
-using derovavuruv::skin::MaskPixels;
-using derovavuruv::skin::MaskRun;
-using derovavuruv::skin::MaskSide;
-using derovavuruv::skin::ScanMaskRuns;
+namespace derovavuruv {
+
+using skin::MaskPixels;
+using skin::MaskRun;
+using skin::MaskSide;
+using skin::ScanMaskRuns;
 
 bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height)
 {
@@ -50,3 +52,5 @@ HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
         UnionRuns(region, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Inside));
     return region.Detach();
 }
+
+}  // namespace derovavuruv

@@ -13,6 +13,8 @@
 
 class CWnd;
 
+namespace derovavuruv {
+
 // The union of the mask's inside runs. NULL for a NULL mask; an empty region when nothing is inside.
 // Pixels beyond the mask's extent stay outside, so a window larger than its mask is cut down to it.
 HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd);
@@ -23,4 +25,6 @@ HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd);
 bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height);
 
 // Unions one rectangle per run into `region`, deleting each temporary region at once.
-void UnionRuns(HRGN region, const std::vector<derovavuruv::skin::MaskRun>& runs);
+void UnionRuns(HRGN region, const std::vector<skin::MaskRun>& runs);
+
+}  // namespace derovavuruv

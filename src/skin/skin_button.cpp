@@ -9,7 +9,9 @@
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
 
-using derovavuruv::skin::Resampling;
+namespace derovavuruv {
+
+using skin::Resampling;
 
 namespace {
 
@@ -30,15 +32,15 @@ std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, const SkinButtonArg
     return button;
 }
 
-BOOL CSkinButton::SkinAndPlace(UINT nFaceID, UINT nMaskID, int x, int y)
+bool CSkinButton::SkinAndPlace(UINT face, UINT mask, int x, int y)
 {
-    if (nFaceID == 0)
-        return FALSE;
-    m_skin = Skin{nFaceID, nMaskID, x, y};
+    if (face == 0)
+        return false;
+    m_skin = Skin{face, mask, x, y};
     m_nDpi = 0;
     ApplyDpi(WindowDpi(::GetParent(m_hWnd)));
     ShowWindow(SW_SHOWNORMAL);
-    return TRUE;
+    return true;
 }
 
 void CSkinButton::ApplyDpi(UINT nDpi)
@@ -328,3 +330,5 @@ void CSkinButton::DrawStateBitmap(CDC* pDC, HBITMAP hFace, const CRect& rc)
     workDC.StretchBlt(0, 0, w, h, faceDC, 0, 0, bm.bmWidth, bm.bmHeight, SRCINVERT);
     pDC->BitBlt(0, 0, w, h, workDC, 0, 0, SRCCOPY);
 }
+
+}  // namespace derovavuruv

@@ -20,10 +20,12 @@
 
 class CDC;
 
+namespace derovavuruv {
+
 class CSkinButton : public CButton {
 public:
-    // A bitmap ID of 0 means none; without a face the button stays 0 × 0 and unskinned.
-    BOOL SkinAndPlace(UINT nFaceID, UINT nMaskID, int x, int y);
+    // A bitmap ID of 0 means none; without a face the button stays 0 × 0 and unskinned (false).
+    bool SkinAndPlace(UINT face, UINT mask, int x, int y);
     void DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) override;
     // Reloads the faces and the outline at nDpi and moves the button to its place there.
     void ApplyDpi(UINT nDpi);
@@ -87,3 +89,5 @@ struct SkinButtonArgs {
 };
 
 std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, const SkinButtonArgs& args);
+
+}  // namespace derovavuruv

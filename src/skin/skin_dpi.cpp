@@ -4,10 +4,12 @@
 
 #include "framework/dc.h"
 
-using derovavuruv::skin::kSkinDpi;
-using derovavuruv::skin::Pixels;
-using derovavuruv::skin::Resample;
-using derovavuruv::skin::Resampling;
+namespace derovavuruv {
+
+using skin::kSkinDpi;
+using skin::Pixels;
+using skin::Resample;
+using skin::Resampling;
 
 namespace {
 
@@ -42,12 +44,12 @@ void KeepDialogDpiScalingOwn(HWND hDlg)
         setBehavior(hDlg, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 }
 
-BOOL LoadBitmapForDpi(CBitmap& bitmap, UINT nID, UINT dpi, Resampling how)
+bool LoadBitmapForDpi(CBitmap& bitmap, UINT id, UINT dpi, Resampling how)
 {
-    if (!bitmap.LoadBitmap(nID))
-        return FALSE;
+    if (!bitmap.LoadBitmap(id))
+        return false;
     if (dpi == kSkinDpi)
-        return TRUE;
+        return true;
     BITMAP bm{};
     bitmap.GetBitmap(&bm);
     Pixels source;
@@ -59,15 +61,17 @@ BOOL LoadBitmapForDpi(CBitmap& bitmap, UINT nID, UINT dpi, Resampling how)
         CClientDC screen(nullptr);
         if (::GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), source.data.data(), &info, DIB_RGB_COLORS)
             != bm.bmHeight)
-            return TRUE;  // shown at its own size rather than not at all
+            return true;  // shown at its own size rather than not at all
     }
     const Pixels scaled = Resample(source, ScaleToDpi(bm.bmWidth, dpi), ScaleToDpi(bm.bmHeight, dpi), how);
     BITMAPINFO scaledInfo = TopDownPixels32(scaled.width, scaled.height);
     void* bits = nullptr;
     HBITMAP section = ::CreateDIBSection(nullptr, &scaledInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section)
-        return TRUE;
+        return true;
     memcpy(bits, scaled.data.data(), scaled.data.size() * sizeof(uint32_t));
     bitmap.Attach(section);
-    return TRUE;
+    return true;
 }
+
+}  // namespace derovavuruv

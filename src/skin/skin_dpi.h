@@ -9,6 +9,8 @@
 #include "framework/gdi.h"
 #include "skin/portable/dpi_scale.h"
 
+namespace derovavuruv {
+
 // The DPI of the monitor the window is on (per-monitor aware), else the system DPI; 96 when unknown.
 UINT WindowDpi(HWND hWnd);
 
@@ -16,11 +18,13 @@ UINT WindowDpi(HWND hWnd);
 // rescales itself, where the dialog manager would otherwise resize from the template's dialog units.
 void KeepDialogDpiScalingOwn(HWND hDlg);
 
-// Bitmap nID at the size for dpi: the resource itself at 96, otherwise resampled (pictures smoothly, masks
-// to the nearest pixel, so that their outside stays pure white). FALSE and empty when it is missing.
-BOOL LoadBitmapForDpi(CBitmap& bitmap, UINT nID, UINT dpi, derovavuruv::skin::Resampling how);
+// Bitmap id at the size for dpi: the resource itself at 96, otherwise resampled (pictures smoothly, masks
+// to the nearest pixel, so that their outside stays pure white). False and empty when it is missing.
+bool LoadBitmapForDpi(CBitmap& bitmap, UINT id, UINT dpi, skin::Resampling how);
 
 inline int ScaleToDpi(int value, UINT dpi)
 {
-    return derovavuruv::skin::ScaleToDpi(value, dpi);
+    return skin::ScaleToDpi(value, dpi);
 }
+
+}  // namespace derovavuruv

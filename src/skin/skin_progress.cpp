@@ -5,7 +5,9 @@
 #include "skin/mask_region.h"
 #include "skin/skin_dpi.h"
 
-using derovavuruv::skin::Resampling;
+namespace derovavuruv {
+
+using skin::Resampling;
 
 std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
 {
@@ -100,3 +102,5 @@ void CQzSkinProgressControl::OnPaint()
         dc.BitBlt(0, 0, m_fill.FillWidth(rc.Width()), rc.Height(), memory, 0, 0, SRCCOPY);
     }
 }
+
+}  // namespace derovavuruv

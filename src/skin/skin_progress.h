@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace derovavuruv {
+
 class CQzSkinProgressControl : public CProgressCtrl {
 public:
     // Loads the three pictures and shapes the window; once, after the window exists.
@@ -24,7 +26,7 @@ public:
     void SetSkinRange(int nUpper);
     void SetSkinPos(int nPos);
 
-    const derovavuruv::skin::ProgressFill& Fill() const { return m_fill; }
+    const skin::ProgressFill& Fill() const { return m_fill; }
 
     // Reloads the pictures and the outline at nDpi and moves the bar to its place there.
     void ApplyDpi(UINT nDpi);
@@ -40,9 +42,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
 
-    derovavuruv::skin::ProgressFill m_fill;  // range 0..100, position 0
+    skin::ProgressFill m_fill;  // range 0..100, position 0
 };
 
 // Creates the bar with its pictures: skinned, range 0..100 at 0, placed at (x, y) in the parent's client
 // area in the size of its mask plus five rows (which the region hides), and hidden.
 std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y);
+
+}  // namespace derovavuruv

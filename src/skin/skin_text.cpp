@@ -3,6 +3,8 @@
 #include "framework/dc.h"
 #include "skin/skin_dpi.h"
 
+namespace derovavuruv {
+
 std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args)
 {
     auto label = std::make_unique<CQzSkinText>();
@@ -39,7 +41,7 @@ void CQzSkinText::ApplyDpi(UINT nDpi)
     MoveWindow(ScaleToDpi(m_nX, nDpi), ScaleToDpi(m_nY, nDpi), cx, cy, TRUE);
 }
 
-BOOL CQzSkinText::CreateLabelFont(CFont& font) const
+bool CQzSkinText::CreateLabelFont(CFont& font) const
 {
     return font.CreateFontIndirect(CLogFont(m_strFaceName, ScaleToDpi(m_nFontHeight, m_nDpi), m_nFontWeight));
 }
@@ -93,3 +95,5 @@ void CQzSkinText::OnPaint()
         dc.DrawText(m_strText, m_strText.GetLength(), &rc, DT_WORDBREAK | DT_CENTER);
     }
 }
+
+}  // namespace derovavuruv

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace derovavuruv {
+
 class CQzSkinText : public CStatic {
 public:
     // The extent of the text as one line in the label's font.
@@ -41,7 +43,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
     // The label's font, made into font; the caller keeps it only as long as one paint or measurement.
-    BOOL CreateLabelFont(CFont& font) const;
+    bool CreateLabelFont(CFont& font) const;
 };
 
 // What CreateSkinText makes: fill the fields that matter, by name. The look is the skin's: white bold glyphs
@@ -61,3 +63,5 @@ struct SkinTextArgs {
 };
 
 std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args);
+
+}  // namespace derovavuruv

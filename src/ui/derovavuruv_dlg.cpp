@@ -6,6 +6,8 @@
 #include "resource.h"
 #include "worker/uninstall_messages.h"
 
+namespace derovavuruv {
+
 CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
     : CMaskDlg(IDD_DEROVAVURUV_DIALOG, {IDB_MAIN_MASK, IDB_MAIN_BK}, pParent),
       m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
@@ -281,3 +283,5 @@ void CDeRovavuruvDlg::OnBtnUninstall()
 
 // No parent: the framework makes the active window, the main dialog, its owner.
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+
+}  // namespace derovavuruv

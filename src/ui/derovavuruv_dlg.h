@@ -26,6 +26,8 @@
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_session.h"
 
+namespace derovavuruv {
+
 class CDeRovavuruvDlg : public CMaskDlg {
 public:
     explicit CDeRovavuruvDlg(CWnd* pParent = nullptr);
@@ -36,12 +38,12 @@ public:
     // One of UNINSTALL_FAILED, UNINSTALL_RUNNING, UNINSTALL_SUCCEEDED; any other value changes nothing.
     void OnUninstallState(int nState);
 
-    // TRUE when no worker was started or the latest one has ended within dwMilliseconds. The worker never
+    // True when no worker was started or the latest one has ended within milliseconds. The worker never
     // waits on the dialog, so this may block the dialog's thread.
-    BOOL WaitForWorker(DWORD dwMilliseconds);
+    bool WaitForWorker(DWORD milliseconds);
 
     // The process's log, waiting caller and outcome, handed to each worker; set before DoModal.
-    std::shared_ptr<derovavuruv::UninstallSession> m_pSession;
+    std::shared_ptr<UninstallSession> m_pSession;
 
     // A close while the worker removes is held: the removal finishes, then the dialog ends without the
     // farewell, so that no close leaves a half-removed, unregistered launcher behind. Esc, Enter, the cross,
@@ -66,7 +68,7 @@ protected:
     // WM_UNINSTALL_START: one worker at a time; a logoff or shutdown waits for it, with the reason shown.
     void OnUninstallStart();
     // WM_UNINSTALL_STATE with a final state: the worker is done; a run that stopped at a check is told why.
-    void OnWorkerDone(int nState, derovavuruv::UninstallOutcome outcome);
+    void OnWorkerDone(int nState, UninstallOutcome outcome);
 
     void CreateSkinControls();
     // Screen readers' names, and the Tab order, which is the children's z-order.
@@ -106,3 +108,5 @@ class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
 };
+
+}  // namespace derovavuruv

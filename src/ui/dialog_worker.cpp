@@ -11,12 +11,14 @@
 #include <memory>
 #include <utility>
 
+namespace derovavuruv {
+
 namespace {
 
 // Whether range upper and position pos would show the bar otherwise than it shows now.
 bool ProgressShowsChange(CQzSkinProgressControl& bar, int pos, int upper)
 {
-    derovavuruv::skin::ProgressFill next = bar.Fill();
+    skin::ProgressFill next = bar.Fill();
     next.SetRange(upper);
     next.SetPos(pos);
     CRect client;
@@ -33,7 +35,7 @@ LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const int state = static_cast<int>(wParam);
         // The worker posts a final state, with its outcome, as the last thing it does.
         if (m_bWorkerRunning && (state == UNINSTALL_FAILED || state == UNINSTALL_SUCCEEDED))
-            OnWorkerDone(state, static_cast<derovavuruv::UninstallOutcome>(lParam));
+            OnWorkerDone(state, static_cast<UninstallOutcome>(lParam));
         else
             OnUninstallState(state);
         break;
@@ -76,10 +78,10 @@ void CDeRovavuruvDlg::OnUninstallStart()
 {
     if (m_bWorkerRunning)
         return;
-    derovavuruv::UninstallStart start;
+    UninstallStart start;
     start.dialogWindow = m_hWnd;
     start.session = m_pSession;
-    std::unique_ptr<CWinThread> worker = derovavuruv::StartUninstallWorker(start);
+    std::unique_ptr<CWinThread> worker = StartUninstallWorker(start);
     if (!worker)
         return;
     // The previous worker, if any, has posted its final state and is only returning: letting go of its
@@ -91,11 +93,11 @@ void CDeRovavuruvDlg::OnUninstallStart()
     ::ShutdownBlockReasonCreate(m_hWnd, reason);
 }
 
-void CDeRovavuruvDlg::OnWorkerDone(int nState, derovavuruv::UninstallOutcome outcome)
+void CDeRovavuruvDlg::OnWorkerDone(int nState, UninstallOutcome outcome)
 {
     // Before anything else changes: until the user has read why the run stopped, the dialog stays as the run
     // left it, a close is held and a logoff waits, as while the worker ran.
-    if (const UINT stopMessage = derovavuruv::StopMessageOf(outcome)) {
+    if (const UINT stopMessage = StopMessageOf(outcome)) {
         CString text;
         text.LoadString(stopMessage);
         ShowSkinMessage(text, m_hWnd);
@@ -127,11 +129,11 @@ void CDeRovavuruvDlg::OnCancel()
     CMaskDlg::OnCancel();
 }
 
-BOOL CDeRovavuruvDlg::WaitForWorker(DWORD dwMilliseconds)
+bool CDeRovavuruvDlg::WaitForWorker(DWORD milliseconds)
 {
     if (!m_pWorkerThread)
-        return TRUE;
-    return ::WaitForSingleObject(m_pWorkerThread->m_hThread, dwMilliseconds) == WAIT_OBJECT_0;
+        return true;
+    return ::WaitForSingleObject(m_pWorkerThread->m_hThread, milliseconds) == WAIT_OBJECT_0;
 }
 
 CDeRovavuruvDlg::~CDeRovavuruvDlg()
@@ -140,3 +142,5 @@ CDeRovavuruvDlg::~CDeRovavuruvDlg()
     // keeps its thread from running on into the end of the process.
     WaitForWorker(INFINITE);
 }
+
+}  // namespace derovavuruv

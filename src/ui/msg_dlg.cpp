@@ -4,6 +4,8 @@
 #include "skin/skin_button.h"
 #include "skin/skin_text.h"
 
+namespace derovavuruv {
+
 CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, {IDB_MSG_MASK, IDB_MSG_BK}, pParent) {}
 
 CQzMsgDlg::~CQzMsgDlg() = default;
@@ -66,3 +68,5 @@ void ShowSkinMessage(const CString& strMessage, HWND hOwner)
     dlg.m_strMessage = strMessage;
     dlg.DoModal();
 }
+
+}  // namespace derovavuruv

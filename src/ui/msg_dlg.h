@@ -11,6 +11,8 @@
 #include "skin/skin_button.h"
 #include "skin/skin_text.h"
 
+namespace derovavuruv {
+
 class CQzMsgDlg : public CMaskDlg {
 public:
     explicit CQzMsgDlg(CWnd* pParent);
@@ -35,3 +37,5 @@ private:
 
 // Returns when the user has closed the message, by its button, Enter or Esc.
 void ShowSkinMessage(const CString& strMessage, HWND hOwner);
+
+}  // namespace derovavuruv

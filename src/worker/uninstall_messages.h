@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+namespace derovavuruv {
+
 // wParam: one of the UNINSTALL_* states below; lParam: with a final state from the worker, its run's
 // UninstallOutcome (worker/portable/uninstall_outcome.h), which says what message the dialog shows; else 0.
 constexpr UINT WM_UNINSTALL_STATE = WM_USER + 1;
@@ -18,3 +20,5 @@ constexpr UINT WM_UNINSTALL_PROGRESS = WM_USER + 102;
 constexpr int UNINSTALL_FAILED = 0;
 constexpr int UNINSTALL_RUNNING = 1;
 constexpr int UNINSTALL_SUCCEEDED = 2;
+
+}  // namespace derovavuruv

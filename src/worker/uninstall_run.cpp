@@ -105,23 +105,23 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
 
     // Read the record.
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
-    log.Line(L"install record: InstallLocation \"" + record->InstallLocation.str() + L"\", LinkName \""
-             + record->LinkName.str() + L"\"");
+    log.Line(L"install record: InstallLocation \"" + record->InstallLocation + L"\", LinkName \""
+             + record->LinkName + L"\"");
 
     // Check.
     // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
-    if (record->InstallLocation.IsEmpty() || !IsSingleName(record->LinkName.str())) {
+    if (record->InstallLocation.empty() || !IsSingleName(record->LinkName)) {
         log.Line(L"check: install record usable: no (a value is missing, or LinkName holds a path)");
         return UninstallOutcome::NoRecord;
     }
     // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
     // drive, a share or a system folder counts as no record.
-    InstallFolder installFolder = InstallFolder::Open(record->InstallLocation.str(), GatherProtectedFolders());
+    InstallFolder installFolder = InstallFolder::Open(record->InstallLocation, GatherProtectedFolders());
     log.Line(L"check: install folder " + (installFolder.RealPath().empty() ? installFolder.EntryPath() : installFolder.RealPath())
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return UninstallOutcome::NoRecord;
-    if (!IsLaunchersFolder(installFolder, record->InstallLocation.str(), services.startedFrom)) {
+    if (!IsLaunchersFolder(installFolder, record->InstallLocation, services.startedFrom)) {
         log.Line(services.startedFrom.empty()
                      ? std::wstring(L"check: install folder on a share, and the uninstaller not started from inside "
                                     L"it: counts as no install record")
@@ -130,12 +130,12 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         return UninstallOutcome::NoRecord;
     }
     if (installFolder.GetState() == InstallFolder::State::Unreachable) {
-        log.Failure(L"install folder not reached", record->InstallLocation.str(), installFolder.Error());
+        log.Failure(L"install folder not reached", record->InstallLocation, installFolder.Error());
         return UninstallOutcome::Unreachable;
     }
-    for (const CString& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
+    for (const std::wstring& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
         const bool running = IsProgramRunning(program);
-        log.Line(L"check: running " + program.str() + L": " + YesNo(running));
+        log.Line(L"check: running " + program + L": " + YesNo(running));
         if (running)
             return UninstallOutcome::Busy;
     }
@@ -188,17 +188,17 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
 
     // Then the shortcuts.
     const bool shortcutsGone = DeleteShortcuts(installFolder, record->LinkName);
-    log.Line(L"shortcuts " + record->LinkName.str() + L".lnk removed: " + YesNo(shortcutsGone));
+    log.Line(L"shortcuts " + record->LinkName + L".lnk removed: " + YesNo(shortcutsGone));
 
     // The record last, once nothing of the install is left but what the next start deletes: until then a run
     // that is ended at any point can be run again, finds the record and finishes.
-    const CString keyPath(UninstallKeyPath(kProductKey));
+    const std::wstring keyPath = UninstallKeyPath(kProductKey);
     bool recordGone = false;
     if (report.NothingLeft() && shortcutsGone) {
         recordGone = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
-        log.Line(L"registry key " + keyPath.str() + L" removed: " + YesNo(recordGone));
+        log.Line(L"registry key " + keyPath + L" removed: " + YesNo(recordGone));
     } else {
-        log.Line(L"registry key " + keyPath.str() + L" kept: something stays; run the uninstaller again to finish");
+        log.Line(L"registry key " + keyPath + L" kept: something stays; run the uninstaller again to finish");
     }
     const UninstallOutcome outcome = OutcomeOfRemoval(!recordGone, !report.scheduledForRestart.empty());
 

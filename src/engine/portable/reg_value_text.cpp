@@ -9,12 +9,12 @@ bool IsRegStringType(std::uint32_t type)
 
 namespace {
 
-std::u16string StringText(const std::uint8_t* data, std::size_t size)
+std::wstring StringText(const std::uint8_t* data, std::size_t size)
 {
-    std::u16string text;
+    std::wstring text;
     for (std::size_t at = 0; at < size; at += 2) {
         const std::uint8_t high = at + 1 < size ? data[at + 1] : 0;
-        const char16_t unit = static_cast<char16_t>(data[at] | (high << 8));
+        const wchar_t unit = static_cast<wchar_t>(data[at] | (high << 8));
         if (unit == 0)
             break;
         text += unit;
@@ -22,10 +22,10 @@ std::u16string StringText(const std::uint8_t* data, std::size_t size)
     return text;
 }
 
-std::u16string BinaryText(const std::uint8_t* data, std::size_t size)
+std::wstring BinaryText(const std::uint8_t* data, std::size_t size)
 {
-    static const char16_t digits[] = u"0123456789ABCDEF";
-    std::u16string text;
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    std::wstring text;
     text.reserve(size * 2);
     for (std::size_t at = 0; at < size; ++at) {
         text += digits[data[at] >> 4];
@@ -34,7 +34,7 @@ std::u16string BinaryText(const std::uint8_t* data, std::size_t size)
     return text;
 }
 
-std::u16string DwordText(const std::uint8_t* data, std::size_t size)
+std::wstring DwordText(const std::uint8_t* data, std::size_t size)
 {
     // The read buffer holds exactly four bytes: more data fails the read, less fills the low-order bytes.
     if (size > 4)
@@ -47,22 +47,22 @@ std::u16string DwordText(const std::uint8_t* data, std::size_t size)
         number -= 0x100000000LL;
     const bool negative = number < 0;
     std::uint64_t magnitude = static_cast<std::uint64_t>(negative ? -number : number);
-    std::u16string digits;
+    std::wstring digits;
     do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + magnitude % 10));
         magnitude /= 10;
     } while (magnitude != 0);
-    return negative ? u"-" + digits : digits;
+    return negative ? L"-" + digits : digits;
 }
 
 }  // namespace
 
-std::u16string RegValueText(std::uint32_t type, const std::uint8_t* data, std::size_t size,
-                            const std::u16string& defaultText)
+std::wstring RegValueText(std::uint32_t type, const std::uint8_t* data, std::size_t size,
+                            const std::wstring& defaultText)
 {
     if (!data)
         size = 0;
-    std::u16string text;
+    std::wstring text;
     switch (type) {
     case kRegSz:
     case kRegExpandSz:

@@ -29,8 +29,8 @@ bool IsRegStringType(std::uint32_t type);
 // with a zero high byte, as it would in the zero-filled read buffer. Only the first string of a multi-string
 // is kept. Binary data becomes "%02X" per byte; REG_DWORD is signed decimal, shorter data filling the low
 // bytes and longer data failing the read. Whatever yields no text (unsupported type, empty data, failed read)
-// gives defaultText.
-std::u16string RegValueText(std::uint32_t type, const std::uint8_t* data, std::size_t size,
-                            const std::u16string& defaultText);
+// gives defaultText. Each UTF-16 unit becomes one wchar_t: on Windows the text as the system holds it.
+std::wstring RegValueText(std::uint32_t type, const std::uint8_t* data, std::size_t size,
+                            const std::wstring& defaultText);
 
 }  // namespace derovavuruv

@@ -12,6 +12,11 @@
 namespace {
 
 using namespace engine_test;
+using derovavuruv::CInstallRecord;
+using derovavuruv::GetGameExePath;
+using derovavuruv::GetLauncherExePath;
+using derovavuruv::LoadInstallRecord;
+using derovavuruv::ReadRegValue;
 
 const std::wstring kInstallRecordKeyPath = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
 
@@ -32,7 +37,7 @@ protected:
 };
 
 struct FieldValue {
-    CString CInstallRecord::*member;
+    std::wstring CInstallRecord::*member;
     const wchar_t* name;
     const wchar_t* text;
 };
@@ -64,11 +69,11 @@ TEST_F(InstallRecordTest, CompleteRecordFillsEveryFieldFromThe32BitView)
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
     ASSERT_TRUE(record);
     for (const FieldValue& field : kFullRecord)
-        EXPECT_EQ((*record).*field.member, CString(field.text)) << testing::PrintToString(std::wstring(field.name));
+        EXPECT_EQ((*record).*field.member, field.text) << testing::PrintToString(std::wstring(field.name));
 
     // The folder value ends in a backslash: the join keeps it and adds its own.
-    EXPECT_EQ(GetLauncherExePath(*record), CString(L"C:\\Games\\Brisklane\\Launcher\\\\Launcher.exe"));
-    EXPECT_EQ(GetGameExePath(*record), CString(L"C:\\Games\\Brisklane\\Game\\Bin\\Play.exe"));
+    EXPECT_EQ(GetLauncherExePath(*record), L"C:\\Games\\Brisklane\\Launcher\\\\Launcher.exe");
+    EXPECT_EQ(GetGameExePath(*record), L"C:\\Games\\Brisklane\\Game\\Bin\\Play.exe");
 }
 
 TEST_F(InstallRecordTest, MissingKeyGivesAnEmptyRecordEvenWhenThe64BitViewHasOne)
@@ -79,9 +84,9 @@ TEST_F(InstallRecordTest, MissingKeyGivesAnEmptyRecordEvenWhenThe64BitViewHasOne
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
     ASSERT_TRUE(record);
     for (const FieldValue& field : kFullRecord)
-        EXPECT_TRUE(((*record).*field.member).IsEmpty()) << testing::PrintToString(std::wstring(field.name));
-    EXPECT_EQ(GetLauncherExePath(*record), CString(L"\\"));
-    EXPECT_EQ(GetGameExePath(*record), CString(L"\\\\"));
+        EXPECT_TRUE(((*record).*field.member).empty()) << testing::PrintToString(std::wstring(field.name));
+    EXPECT_EQ(GetLauncherExePath(*record), L"\\");
+    EXPECT_EQ(GetGameExePath(*record), L"\\\\");
 }
 
 TEST_F(InstallRecordTest, HalfRecordLoadsEverythingElse)
@@ -95,7 +100,7 @@ TEST_F(InstallRecordTest, HalfRecordLoadsEverythingElse)
         const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
         ASSERT_TRUE(record);
         for (const FieldValue& field : kFullRecord) {
-            const CString expected = std::wstring(field.name) == missing ? CString() : CString(field.text);
+            const std::wstring expected = std::wstring(field.name) == missing ? std::wstring() : field.text;
             EXPECT_EQ((*record).*field.member, expected)
                 << "without " << testing::PrintToString(std::wstring(missing)) << ", field "
                 << testing::PrintToString(std::wstring(field.name));
@@ -151,16 +156,16 @@ TEST_F(InstallRecordTest, ReadRegValueConvertsWhatTheRegistryReallyHolds)
         ASSERT_TRUE(SetValue(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY, c.name, c.type, c.data.data(),
                              static_cast<DWORD>(c.data.size())));
     for (const Case& c : cases) {
-        EXPECT_EQ(ReadRegValue(key.c_str(), c.name, L"<default>"), CString(c.expected))
+        EXPECT_EQ(ReadRegValue(key.c_str(), c.name, L"<default>"), std::wstring(c.expected))
             << testing::PrintToString(std::wstring(c.name));
     }
 
-    EXPECT_EQ(ReadRegValue(key.c_str(), L"Absent", L"<default>"), CString(L"<default>"));
-    EXPECT_EQ(ReadRegValue(key.c_str(), L"", L"<default>"), CString(L"<default>"));
-    EXPECT_EQ(ReadRegValue(L"", L"Sz", L"<default>"), CString(L"<default>"));
-    EXPECT_EQ(ReadRegValue((key + L"\\Absent").c_str(), L"Sz", L"<default>"), CString(L"<default>"));
+    EXPECT_EQ(ReadRegValue(key.c_str(), L"Absent", L"<default>"), std::wstring(L"<default>"));
+    EXPECT_EQ(ReadRegValue(key.c_str(), L"", L"<default>"), std::wstring(L"<default>"));
+    EXPECT_EQ(ReadRegValue(L"", L"Sz", L"<default>"), std::wstring(L"<default>"));
+    EXPECT_EQ(ReadRegValue((key + L"\\Absent").c_str(), L"Sz", L"<default>"), std::wstring(L"<default>"));
     Put(L"Only64", L"decoy", KEY_WOW64_64KEY);
-    EXPECT_EQ(ReadRegValue(key.c_str(), L"Only64", L"<default>"), CString(L"<default>"));
+    EXPECT_EQ(ReadRegValue(key.c_str(), L"Only64", L"<default>"), std::wstring(L"<default>"));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 namespace {
 
 using namespace engine_test;
+using derovavuruv::DeleteRegKeyTree;
+using derovavuruv::LoadInstallRecord;
 
 // The path the worker passes.
 const std::wstring kProductKey = derovavuruv::UninstallKeyPath(derovavuruv::kProductKey);
@@ -52,7 +54,7 @@ TEST_F(RegKeyTreeTest, RemovesTheProductKeyTreeInThe32BitViewOnly)
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
                           KEY_WOW64_32KEY));
     // What the loader sees afterwards: nothing.
-    EXPECT_TRUE(LoadInstallRecord()->InstallLocation.IsEmpty());
+    EXPECT_TRUE(LoadInstallRecord()->InstallLocation.empty());
 }
 
 TEST_F(RegKeyTreeTest, ThreeLevelsBelowAnotherRootAndNoSiblingTouched)

@@ -12,6 +12,9 @@
 namespace {
 
 using namespace engine_test;
+using derovavuruv::GetProcessImagePath;
+using derovavuruv::IsProgramRunning;
+using derovavuruv::OpenProcessForImagePath;
 
 // A copy of the sleeper under a name and folder of the test's choosing, running for the whole suite.
 class RunningProgramTest : public testing::Test {
@@ -101,17 +104,17 @@ TEST_F(RunningProgramTest, ProcessOpenedWithLimitedRightsIsStillRead)
     ASSERT_TRUE(limited);
     wchar_t direct[MAX_PATH] = {};
     const DWORD directLength = GetModuleFileNameExW(limited, nullptr, direct, MAX_PATH);
-    const CString path = GetProcessImagePath(limited);
+    const std::wstring path = GetProcessImagePath(limited);
     CloseHandle(limited);
 
     if (directLength != 0)
         std::printf("note: GetModuleFileNameExW also read the limited handle here, so the fallback was not needed\n");
-    EXPECT_EQ(derovavuruv::PathStem(path.str()), derovavuruv::PathStem(s_program))
-        << testing::PrintToString(path.str());
+    EXPECT_EQ(derovavuruv::PathStem(path), derovavuruv::PathStem(s_program))
+        << testing::PrintToString(path);
 
     HANDLE opened = OpenProcessForImagePath(s_processId);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(derovavuruv::PathStem(GetProcessImagePath(opened).str()), derovavuruv::PathStem(s_program));
+    EXPECT_EQ(derovavuruv::PathStem(GetProcessImagePath(opened)), derovavuruv::PathStem(s_program));
     CloseHandle(opened);
 }
 

@@ -26,7 +26,7 @@ std::wstring SpecialFolder(int csidl)
 // The worker hands the shortcuts the held install folder.
 void DeleteShortcutsOf(const std::wstring& installLocation, const wchar_t* linkName)
 {
-    DeleteShortcuts(derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
+    derovavuruv::DeleteShortcuts(derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
 }
 
 std::set<std::wstring> AllFiles(const std::wstring& folder)

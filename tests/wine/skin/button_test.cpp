@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace derovavuruv;
+
 constexpr int kPushID = IDC_BTN_OK, kCheckID = IDC_BTN_UNINSTALL;
 
 // Mouse messages with the real cursor where they say it is: the button asks the shape under the cursor.

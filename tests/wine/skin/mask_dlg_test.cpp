@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace derovavuruv;
+
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
 {
     LARGE_INTEGER frequency;

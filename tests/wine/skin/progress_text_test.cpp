@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace derovavuruv;
+
 
 // Pixels from the left of the bar's middle row that are not the plain white empty bar.
 int PaintedFill(CQzSkinProgressControl* bar)

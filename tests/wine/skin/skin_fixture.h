@@ -12,7 +12,7 @@
 #include "skin/mask_dlg.h"
 
 // Runs `body` once the dialog is up (from a message posted at WM_INITDIALOG), then ends the dialog.
-class TestDialog : public CMaskDlg {
+class TestDialog : public derovavuruv::CMaskDlg {
 public:
     TestDialog(UINT nMaskID, UINT nBkID, std::function<void(TestDialog&)> body)
         : CMaskDlg(IDD_MSG_DIALOG, {nMaskID, nBkID}, nullptr), m_body(std::move(body)) {}

@@ -19,6 +19,8 @@ using uitest::WaitFor;
 
 namespace {
 
+using namespace derovavuruv;
+
 std::wstring WindowText(HWND hWnd)
 {
     wchar_t text[256] = {};

@@ -20,6 +20,8 @@ using uitest::WaitFor;
 
 namespace {
 
+using namespace derovavuruv;
+
 // Every control of the asking state at 96 DPI; a size of 0 means "as large as its text".
 struct Place {
     const char* name;

@@ -18,6 +18,8 @@ using uitest::WaitFor;
 
 namespace {
 
+using namespace derovavuruv;
+
 // Asks the dialog, on its own thread, whether its worker has ended: WM_APP with the milliseconds to wait.
 constexpr UINT WM_TEST_WORKER_ENDED = WM_APP;
 

@@ -16,6 +16,8 @@ using uitest::WaitFor;
 
 namespace {
 
+using namespace derovavuruv;
+
 const wchar_t kLongText[] =
     L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. The launcher or the game is still running; "
     L"close both and try again.";

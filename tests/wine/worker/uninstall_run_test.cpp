@@ -25,6 +25,10 @@ namespace {
 using namespace engine_test;
 using derovavuruv::PostFunction;
 using derovavuruv::UninstallServices;
+using derovavuruv::UNINSTALL_RUNNING;
+using derovavuruv::UNINSTALL_SUCCEEDED;
+using derovavuruv::WM_UNINSTALL_PROGRESS;
+using derovavuruv::WM_UNINSTALL_STATE;
 
 const std::wstring kInstall = L"C:\\Games\\Brisklane";
 const std::wstring kOutside = L"C:\\Games\\Other";
