@@ -18,7 +18,8 @@
 // where no folder from the volume's root down lets anyone else change it (safe_place.h); elsewhere it stays,
 // reported as left in use. An entry that the system refuses to us ("access denied") is a failure, not in use.
 //
-// Runs on the worker thread; the callbacks run there too.
+// Runs on the thread that removes (the worker, or the copy's main thread in a silent run); the callbacks run
+// there too.
 #pragma once
 
 #include "engine/install_folder.h"

@@ -4,7 +4,8 @@
 // in its place, so whatever is opened through it lies inside it, whatever happens above it.
 //
 // The relative open has no Win32 form; ntdll is in every process, so its calls are found there at first use
-// rather than imported. Used by the worker thread, and by the app before the worker starts.
+// rather than imported. Used by the thread that removes (the worker, or the copy's main thread in a silent run),
+// and by the app as it relocates itself.
 #pragma once
 
 #include "framework/scoped_handle.h"
