@@ -98,7 +98,10 @@ void MarkKept(Listing& listing, size_t folder)
 
 // Opens a subfolder by its name inside its held parent, without following a link there, and holds it; false
 // (with the error) when it cannot be opened or, where the system follows links, leads out of the install folder.
-bool HoldFolder(HANDLE parent, const std::wstring& name, const HeldPlace& root, ListedFolder& listed, DWORD& error)
+// That check reads the native name, one question, as for each file: the real path in Win32 form would also ask
+// for the drive letter, which Wine answers by looking up every drive's name.
+bool HoldFolder(HANDLE parent, const std::wstring& name, const std::wstring& rootNativeName, ListedFolder& listed,
+                DWORD& error)
 {
     OpenFailure failure;
     listed.handle = OpenChild(parent, name, {kHeldFolderAccess, kHeldFolderShare, kOpenExisting, kFolderOnly},
@@ -116,7 +119,7 @@ bool HoldFolder(HANDLE parent, const std::wstring& name, const HeldPlace& root, 
         // Became a link since the listing read its parent: removed as a link, never entered.
         listed.handle.Close();
         listed.link = true;
-    } else if (!SystemOpensLinksThemselves() && !LiesInside(listed.handle.Get(), root)) {
+    } else if (!SystemOpensLinksThemselves() && !NativeNameLiesBelow(listed.handle.Get(), rootNativeName)) {
         // Replaced by a link since the listing, on a system that followed it.
         listed.handle.Close();
         error = kErrorLedElsewhere;
@@ -190,7 +193,8 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
             continue;
         }
         DWORD error = 0;
-        if (!HoldFolder(listing.folders[parent].handle.Get(), std::wstring(name, entry.nameLength), rootPlace, listed, error)) {
+        if (!HoldFolder(listing.folders[parent].handle.Get(), std::wstring(name, entry.nameLength), listing.rootNativeName,
+                        listed, error)) {
             AddFailure(report, JoinName(listing.FolderPath(parent), std::wstring(name, entry.nameLength)), error);
             MarkLeftovers(listing, parent);
             continue;
