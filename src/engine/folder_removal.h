@@ -1,11 +1,11 @@
 // Removal of the held install folder: everything below it and the folder itself, and nothing else.
 //
-// How it stays inside: the folders are listed from the held install folder down, each one opened without
-// following a link, checked to be exactly where the listing found it (its real path, read from its handle)
-// and held without delete sharing until it is removed, so that no folder of the tree can be renamed or
-// replaced by a link while the removal runs. Each file and link is opened the same way, checked from that
-// handle to lie in its held folder, and deleted through that handle. A link is removed as a link and never
-// entered; an entry whose handle leads anywhere else is left alone and reported.
+// How it stays inside: the folders are listed from the held install folder down, each one opened by its single
+// name relative to its held parent without following a link there, and held without delete sharing until it
+// is removed, so that no folder of the tree can be renamed or replaced by a link while the removal runs. Each
+// file and link is opened the same way and deleted through that handle. Where the system follows a link even
+// so (Wine), each handle's native name is first checked to lie below the install folder. A link is removed as
+// a link and never entered; an entry whose handle leads anywhere else is left alone and reported.
 //
 // Order, as the dialog shows it: the listing first (nothing is deleted before it ends); then every file in
 // the order found, a folder's content before its parent's next entry; then the folders, deepest first, the
