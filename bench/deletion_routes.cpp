@@ -11,6 +11,7 @@
 #include "engine/handle_delete.h"
 #include "engine/held_access.h"
 #include "engine/held_folder.h"
+#include "engine/real_path.h"
 #include "framework/scoped_handle.h"
 
 #include <windows.h>
@@ -47,11 +48,10 @@ bool MakeFolder(const std::wstring& folder, int files)
     return true;
 }
 
+// The folder held as the product holds the install folder.
 ScopedHandle HoldFolder(const std::wstring& folder)
 {
-    return ScopedHandle(CreateFileW(folder.c_str(), derovavuruv::kHeldFolderAccess, derovavuruv::kHeldFolderShare,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                    nullptr));
+    return derovavuruv::OpenEntry(folder, derovavuruv::kHeldFolderAccess, derovavuruv::kHeldFolderShare, true);
 }
 
 // One way of deleting every file of a folder; true when it deleted them all.
