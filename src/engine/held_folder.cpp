@@ -121,13 +121,6 @@ bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName)
         == CSTR_EQUAL;
 }
 
-DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
-{
-    const ScopedFindHandle search(
-        ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-    return search.IsValid() ? 0 : ::GetLastError();
-}
-
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     // The held handle shares no deletion but holds DELETE itself: the second one must share it.

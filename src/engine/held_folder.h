@@ -58,10 +58,6 @@ std::wstring NativeNameOf(HANDLE handle);
 // The native name of what entry is open on lies below the folder whose native name is folderNativeName.
 bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName);
 
-// What stands at a path, as the folder that holds it lists it: a link is told from a folder without being
-// opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
-DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found);
-
 // Every entry of the folder the handle is open on, "." and ".." left out, read in large batches: name and
 // attributes. 0, or the Win32 error that stopped the listing. It is read through a second handle reopened
 // from this one (the same folder, whatever its path leads to by now) and closed at the end, so that what a

@@ -14,32 +14,17 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     folder.m_state = State::Refused;
     if (!IsQualifiedFolderText(recordedLocation))
         return folder;
-    std::wstring full = FullPathOf(recordedLocation);
-    while (full.size() > 3 && full.back() == L'\\')
-        full.pop_back();
-    if (full.empty())
+    // What stands there, as its parent folder lists it: a link is told from a folder without being opened. The
+    // parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
+    const StandingEntry standing = FindStandingEntry(recordedLocation);
+    if (!standing.pathUsable)
         return folder;
-    const std::wstring recordedEntry = VerbatimPath(full);
-    const std::wstring recordedParent = ParentFolderOf(recordedEntry);
-
-    // What stands there, as its parent folder lists it: a link is told from a folder without being opened.
-    WIN32_FIND_DATAW found{};
-    if (const DWORD error = FindEntry(recordedEntry, found)) {
-        folder.m_error = error;
-        folder.m_state = folder.m_error == ERROR_FILE_NOT_FOUND && IsReachableFolder(recordedParent)
-            ? State::Gone
-            : State::Unreachable;
+    if (standing.listedName.empty()) {
+        folder.m_error = standing.error;
+        folder.m_state = standing.parentReachable ? State::Gone : State::Unreachable;
         return folder;
     }
-
-    // The parent may be a link (a games folder moved to another disk); the entry's own name is kept as listed.
-    const std::wstring parent = RealPathFollowing(recordedParent);
-    if (parent.empty()) {
-        folder.m_state = State::Unreachable;
-        folder.m_error = ::GetLastError();
-        return folder;
-    }
-    folder.m_entryPath = JoinName(parent, found.cFileName);
+    folder.m_entryPath = JoinName(standing.realParent, standing.listedName);
     const bool removable = IsRemovableRealFolder(folder.m_entryPath, protectedFolders, SamePathText);
 
     auto judgeAsLink = [&] {
@@ -51,11 +36,11 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         folder.m_state = removable && targetRemovable ? State::Link : State::Refused;
     };
 
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    if (standing.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         judgeAsLink();
         return folder;
     }
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    if (!(standing.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         folder.m_state = State::Unreachable;
         folder.m_error = ERROR_DIRECTORY;
         return folder;

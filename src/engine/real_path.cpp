@@ -54,6 +54,52 @@ bool IsReachableFolder(const std::wstring& path)
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
+{
+    const ScopedFindHandle search(
+        ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+    return search.IsValid() ? 0 : ::GetLastError();
+}
+
+StandingEntry FindStandingEntry(const std::wstring& path)
+{
+    StandingEntry standing;
+    std::wstring trimmed = path;
+    while (trimmed.size() > 3 && (trimmed.back() == L'\\' || trimmed.back() == L'/'))
+        trimmed.pop_back();
+    // The system reads the path and says where its last name begins: the parent is what comes before it, its
+    // backslash kept (a root needs it; a folder opens with it as without).
+    std::vector<wchar_t> buffer(MAX_PATH);
+    wchar_t* lastName = nullptr;
+    DWORD length = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        length = trimmed.empty() ? 0 : ::GetFullPathNameW(trimmed.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), &lastName);
+        if (length < buffer.size())
+            break;
+        buffer.resize(length + 1);
+    }
+    if (length == 0 || length >= buffer.size() || !lastName)
+        return standing;
+    standing.pathUsable = true;
+    const std::wstring full(buffer.data(), length);
+    const std::wstring entry = VerbatimPath(full);
+    const std::wstring parent = VerbatimPath(full.substr(0, static_cast<size_t>(lastName - buffer.data())));
+    WIN32_FIND_DATAW found{};
+    standing.error = FindEntry(entry, found);
+    if (standing.error) {
+        standing.parentReachable = standing.error == ERROR_FILE_NOT_FOUND && IsReachableFolder(parent);
+        return standing;
+    }
+    standing.attributes = found.dwFileAttributes;
+    standing.realParent = RealPathFollowing(parent);
+    if (standing.realParent.empty()) {
+        standing.error = ::GetLastError();
+        return standing;
+    }
+    standing.listedName = found.cFileName;
+    return standing;
+}
+
 bool ReadLocation(HANDLE handle, FileLocation& location)
 {
     BY_HANDLE_FILE_INFORMATION info{};

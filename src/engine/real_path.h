@@ -33,6 +33,24 @@ std::wstring RealPathFollowing(const std::wstring& path);
 // that was plainly removed.
 bool IsReachableFolder(const std::wstring& path);
 
+// What stands where a path leads, as the folder that holds it lists it (a link is told from a folder without
+// being opened), and where that is for real: the parent's real path, links followed (a games folder moved to
+// another disk), and the entry's own name as listed. The path is taken in its absolute form, trailing
+// separators dropped (a drive's root keeps its own).
+struct StandingEntry {
+    bool pathUsable = false;       // the path has an absolute form
+    DWORD error = 0;               // why nothing was found or placed there (ERROR_FILE_NOT_FOUND: no entry so named)
+    bool parentReachable = false;  // with ERROR_FILE_NOT_FOUND: the parent is a folder that can be reached
+    DWORD attributes = 0;          // as listed
+    std::wstring realParent;       // verbatim; empty when the entry was not found or its parent not placed
+    std::wstring listedName;
+};
+StandingEntry FindStandingEntry(const std::wstring& path);
+
+// What stands at a path, as the folder that holds it lists it: a link is told from a folder without being
+// opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found);
+
 // Where a handle's file lies: its volume and its path on that volume ("\Games\Brisklane\data"), read from the
 // handle. Unlike the full path, the system reports this for paths of any length and for names the plain path
 // form cannot hold.
