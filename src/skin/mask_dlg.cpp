@@ -70,9 +70,10 @@ LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         else if (LOWORD(wParam) == UIS_CLEAR)
             m_nUiState &= ~static_cast<UINT>(HIWORD(wParam));
         const LRESULT result = Default();
+        // The whole window, picture first: a transparent label repainted alone would draw its glyphs again
+        // over their own edges, and look bolder than before.
         if (m_nUiState != before)
-            for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                ::InvalidateRect(child, nullptr, TRUE);
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return result;
     }
     case WM_QUERYUISTATE:

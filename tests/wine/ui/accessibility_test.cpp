@@ -221,9 +221,11 @@ TEST(Accessibility, TheFocusMarkShowsOnlyOnceTheKeyboardIsInUse)
     const DWORD thread = dlg.runner.ThreadId();
     ASSERT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "cancel"); }));
     const uitest::Capture mouse = uitest::CaptureWindow(dlg.hWnd);
-    // What the dialog manager sends when Tab or an arrow key is pressed.
-    ::PostMessageW(dlg.hWnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    const uitest::Capture keyboard = uitest::CaptureWindow(dlg.hWnd, L"main_focus_mark_on_cancel");
+    // What the dialog manager sends when Tab or an arrow key is pressed; then the window as it repaints itself
+    // for the change, with nothing else repainted: a label drawn again over itself would look bolder.
+    ::SendMessageW(dlg.hWnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    const uitest::Capture keyboard
+        = uitest::CaptureWindow(dlg.hWnd, L"main_focus_mark_on_cancel", uitest::Painting::AsShown);
     ASSERT_EQ(mouse.pixels.size(), keyboard.pixels.size());
     int changedInCancel = 0, changedElsewhere = 0;
     for (int y = 0; y < mouse.height; ++y)

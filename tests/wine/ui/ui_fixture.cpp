@@ -135,12 +135,13 @@ Capture ReadScreen(const RECT& rc)
 
 }  // namespace
 
-Capture CaptureWindow(HWND hWnd, const wchar_t* name)
+Capture CaptureWindow(HWND hWnd, const wchar_t* name, Painting painting)
 {
     // Let the window and its children finish painting first. The window belongs to another thread, whose
     // painting this thread cannot wait for, and on a loaded machine the display lags further behind: the
     // screen is read until two looks 100 ms apart agree (3 s at most).
-    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (painting == Painting::Redraw)
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::Sleep(200);
     RECT rc;
     ::GetWindowRect(hWnd, &rc);

@@ -41,14 +41,16 @@ private:
 
 // The window's rectangle on screen, copied from the screen (what the user sees, labels drawn over the
 // picture included), as rows of 0xRRGGBB. Also written as a 24-bit BMP to C:\artifacts\<name>.bmp when
-// a name is given.
+// a name is given. Painting: Redraw has the whole window repainted first; AsShown reads what the window
+// has painted by itself since the last change, as a user sees it.
 struct Capture {
     int width = 0;
     int height = 0;
     std::vector<unsigned> pixels;
     unsigned At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-Capture CaptureWindow(HWND hWnd, const wchar_t* name = nullptr);
+enum class Painting { Redraw, AsShown };
+Capture CaptureWindow(HWND hWnd, const wchar_t* name = nullptr, Painting painting = Painting::Redraw);
 
 // A child's rectangle in its parent's client coordinates.
 RECT ChildRect(HWND hChild);
