@@ -23,6 +23,26 @@ std::wstring ReadText(Call call)
     return std::wstring();
 }
 
+// A folder stands where the path leads, links followed, and can be read: the parent of an install folder
+// that was plainly removed.
+bool IsReachableFolder(const std::wstring& path)
+{
+    const ScopedHandle handle
+        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    FILE_BASIC_INFO basic{};
+    return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
+        && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// What stands at a path, as the folder that holds it lists it: a link is told from a folder without being
+// opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
+DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
+{
+    const ScopedFindHandle search(
+        ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+    return search.IsValid() ? 0 : ::GetLastError();
+}
+
 }  // namespace
 
 std::wstring FinalPathOf(HANDLE handle)
@@ -45,22 +65,6 @@ std::wstring RealPathFollowing(const std::wstring& path)
     return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
 }
 
-bool IsReachableFolder(const std::wstring& path)
-{
-    const ScopedHandle handle
-        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-    FILE_BASIC_INFO basic{};
-    return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
-        && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found)
-{
-    const ScopedFindHandle search(
-        ::FindFirstFileExW(path.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
-    return search.IsValid() ? 0 : ::GetLastError();
-}
-
 StandingEntry FindStandingEntry(const std::wstring& path)
 {
     StandingEntry standing;
@@ -69,21 +73,18 @@ StandingEntry FindStandingEntry(const std::wstring& path)
         trimmed.pop_back();
     // The system reads the path and says where its last name begins: the parent is what comes before it, its
     // backslash kept (a root needs it; a folder opens with it as without).
-    std::vector<wchar_t> buffer(MAX_PATH);
-    wchar_t* lastName = nullptr;
-    DWORD length = 0;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        length = trimmed.empty() ? 0 : ::GetFullPathNameW(trimmed.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), &lastName);
-        if (length < buffer.size())
-            break;
-        buffer.resize(length + 1);
-    }
-    if (length == 0 || length >= buffer.size() || !lastName)
+    size_t lastName = 0;
+    const std::wstring full = trimmed.empty() ? std::wstring() : ReadText([&](wchar_t* buffer, DWORD size) {
+        wchar_t* name = nullptr;
+        const DWORD length = ::GetFullPathNameW(trimmed.c_str(), size, buffer, &name);
+        lastName = name ? static_cast<size_t>(name - buffer) : 0;
+        return length;
+    });
+    if (full.empty() || lastName == 0)
         return standing;
     standing.pathUsable = true;
-    const std::wstring full(buffer.data(), length);
     const std::wstring entry = VerbatimPath(full);
-    const std::wstring parent = VerbatimPath(full.substr(0, static_cast<size_t>(lastName - buffer.data())));
+    const std::wstring parent = VerbatimPath(full.substr(0, lastName));
     WIN32_FIND_DATAW found{};
     standing.error = FindEntry(entry, found);
     if (standing.error) {

@@ -29,10 +29,6 @@ ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share);
 // %TEMP%): the real path in verbatim form of what stands there, or empty when it cannot be opened.
 std::wstring RealPathFollowing(const std::wstring& path);
 
-// A folder stands where the path leads, links followed, and can be read: the parent of an install folder
-// that was plainly removed.
-bool IsReachableFolder(const std::wstring& path);
-
 // What stands where a path leads, as the folder that holds it lists it (a link is told from a folder without
 // being opened), and where that is for real: the parent's real path, links followed (a games folder moved to
 // another disk), and the entry's own name as listed. The path is taken in its absolute form, trailing
@@ -46,10 +42,6 @@ struct StandingEntry {
     std::wstring listedName;
 };
 StandingEntry FindStandingEntry(const std::wstring& path);
-
-// What stands at a path, as the folder that holds it lists it: a link is told from a folder without being
-// opened. 0, or the Win32 error (ERROR_FILE_NOT_FOUND when the folder holds nothing of that name).
-DWORD FindEntry(const std::wstring& path, WIN32_FIND_DATAW& found);
 
 // Where a handle's file lies: its volume and its path on that volume ("\Games\Brisklane\data"), read from the
 // handle. Unlike the full path, the system reports this for paths of any length and for names the plain path
