@@ -39,7 +39,7 @@ struct StandingEntry {
     bool parentReachable = false;  // with ERROR_FILE_NOT_FOUND: the parent is a folder that can be reached
     DWORD attributes = 0;          // as listed
     std::wstring realParent;       // verbatim; empty when the entry was not found or its parent not placed
-    std::wstring listedName;
+    std::wstring listedName;       // set last: empty whenever the entry could not be found and placed
 };
 StandingEntry FindStandingEntry(const std::wstring& path);
 
