@@ -1,6 +1,5 @@
 #include "app/copy_process.h"
 
-#include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
 #include "app/restart_cleanup.h"
 #include "app/run_log.h"
@@ -8,7 +7,6 @@
 #include "engine/parking_folder.h"
 #include "engine/portable/install_location_rule.h"
 #include "engine/portable/product_key.h"
-#include "engine/real_path.h"
 #include "framework/win_app.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_session.h"
@@ -25,21 +23,15 @@
 namespace derovavuruv {
 namespace {
 
-// The private folder this copy runs from, when it is one that relocation made and secured (in the real
-// temporary folder, holding this copy's image under its name): where entries in use wait for the restart.
+// The private folder this copy runs from, found from its own image: where entries in use wait for the restart
+// when it is in the safe place, and otherwise only where the waiting caller's executable goes while it runs.
 std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder()
 {
-    const std::optional<PrivateLocation> location = LocatePrivateFolder();
-    if (!location)
+    const std::optional<OwnPrivateFolder> own = FindOwnPrivateFolder();
+    if (!own)
         return nullptr;
-    const ScopedHandle image = OpenProcessImage(::GetCurrentProcess());
-    const std::wstring imagePath = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
-    const std::wstring imageFolder = imagePath.substr(0, imagePath.rfind(L'\\'));
-    const std::wstring& realFolder = location->realFolder;
-    if (imagePath.empty() || !SamePathText(imagePath, CopyPath(imageFolder))
-        || !SamePathText(imageFolder.substr(0, imageFolder.rfind(L'\\')), realFolder.substr(0, realFolder.rfind(L'\\'))))
-        return nullptr;
-    return ParkingFolder::Open(imageFolder);
+    return ParkingFolder::Open(own->realFolder,
+                               own->safe ? ParkingFolder::AtRestart::Deletes : ParkingFolder::AtRestart::DeletesNothing);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ CDeRovavuruvApp::CDeRovavuruvApp()
 BOOL CDeRovavuruvApp::InitInstance()
 {
     // Before anything can load a DLL: only System32 is searched, never the folder we run from, which for
-    // the copy is a folder under the user's %TEMP%.
+    // the copy is a folder inside a temporary folder.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     // No "insert a disk" or "file not found" box from the system: a silent run has nobody to close it, and
     // the copy inherits the mode.

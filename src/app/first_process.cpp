@@ -52,10 +52,10 @@ int RunFirstProcess(const UnattendedOptions& given)
     }
     const ScopedHandle copy = RelocateAndStartCopy(UnattendedSwitches(options));
     if (!copy.IsValid()) {
-        log.Line(L"relocation to the temporary folder failed");
+        log.Line(L"relocation to a private folder failed");
         return Ending(log, UninstallOutcome::Failed);
     }
-    log.Line(L"handed over to the copy in the temporary folder");
+    log.Line(L"handed over to the copy in its private folder");
     if (!channel) {
         single.WaitUntilCopyHolds(copy.Get(), 10000);
         return kExitRemoved;

@@ -1,16 +1,19 @@
-// The private folder is under the user's %TEMP%, which the unelevated user controls while this program runs
-// elevated. Whatever they left at its path is judged through a handle opened on it, never by a second look-up:
-// a link planted there would otherwise make us copy into, re-permit or delete something of their choosing.
+// The copy runs elevated, often as SYSTEM in a deployment, so its folder must be out of every user's reach from
+// the moment it exists: made by one create that fails on any name already taken, with its security set by that
+// create, never a folder found standing. Its name is drawn at random, so nobody can make or hold it beforehand.
+// A restart deletes by path with full rights, so only where no one else can move the folder (or any folder
+// above it) away may anything in it be left to the restart; the access lists of the place say where that is.
 
 #include "app/private_folder.h"
 
 #include "app/portable/relocation_paths.h"
-#include "engine/handle_delete.h"
+#include "engine/held_access.h"
 #include "engine/held_folder.h"
 #include "engine/portable/product_key.h"
 #include "engine/real_path.h"
+#include "engine/safe_place.h"
 
-#include <cwchar>
+#include <ntsecapi.h>
 
 namespace derovavuruv {
 namespace {
@@ -18,41 +21,33 @@ namespace {
 // Some read access, because a handle with none takes no part in sharing; no delete sharing, so that the folder
 // can be neither renamed nor removed while we hold it; no DELETE access of our own, because the copy's current
 // directory is opened without delete sharing and would be refused.
-constexpr DWORD kHeldAccess =
-    FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | WRITE_DAC | WRITE_OWNER | SYNCHRONIZE;
+constexpr DWORD kHeldAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE;
 constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-std::wstring TempPath()
+// Enough to be unguessable and never to meet a name made before.
+constexpr size_t kRandomBytes = 16;
+
+std::wstring WithoutTrailingBackslash(std::wstring path)
+{
+    while (path.size() > 3 && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+std::wstring UserTempPath()
 {
     wchar_t buffer[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, buffer);
-    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) : std::wstring();
 }
 
-// A file or link that really stands at the private folder's place, removed through a handle of its own; a
-// real folder, or anything whose real path is elsewhere, is left alone.
-bool RemoveNonFolder(const PrivateLocation& location)
+// The one shared by every session: GetWindowsDirectory may give a user's own on a terminal server.
+std::wstring SystemTempPath()
 {
-    ScopedHandle entry = OpenEntryForRemoval(location.folder);
-    return entry.IsValid() && IsAt(entry.Get(), location.realFolder) && !IsRealFolder(entry.Get())
-        && RemoveThroughHandle(entry.Get());
-}
-
-std::vector<BYTE> CurrentUserSid()
-{
-    HANDLE rawToken = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &rawToken))
-        return {};
-    ScopedHandle token(rawToken);
-    DWORD size = 0;
-    GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> buffer(size);
-    if (size == 0 || !GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size))
-        return {};
-    const PSID sid = reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid;
-    const DWORD sidLength = GetLengthSid(sid);
-    const BYTE* sidBytes = static_cast<const BYTE*>(sid);
-    return std::vector<BYTE>(sidBytes, sidBytes + sidLength);
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT length = GetSystemWindowsDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) + L"\\Temp"
+                                           : std::wstring();
 }
 
 std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
@@ -65,31 +60,26 @@ std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
     return sid;
 }
 
-// Full control for Administrators and SYSTEM, read and execute for the user who started us, nothing else,
-// and no inherited entries: the user can still run the copy but can no longer change or replace it.
+// Full control for Administrators and SYSTEM, inherited by what is made inside, and nothing else: the elevated
+// copy runs by its Administrators membership, and no user can read, change or replace anything in the folder.
 std::vector<BYTE> BuildPrivateFolderAcl()
 {
     const std::vector<BYTE> administrators = WellKnownSid(WinBuiltinAdministratorsSid);
     const std::vector<BYTE> system = WellKnownSid(WinLocalSystemSid);
-    const std::vector<BYTE> user = CurrentUserSid();
-    if (administrators.empty() || system.empty() || user.empty())
+    if (administrators.empty() || system.empty())
         return {};
     const DWORD aceOverhead = sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD);
-    const DWORD size = sizeof(ACL) + 3 * aceOverhead + static_cast<DWORD>(administrators.size() + system.size() + user.size());
+    const DWORD size = sizeof(ACL) + 2 * aceOverhead + static_cast<DWORD>(administrators.size() + system.size());
     std::vector<BYTE> acl(size);
     PACL pacl = reinterpret_cast<PACL>(acl.data());
     const DWORD inherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
     if (!InitializeAcl(pacl, size, ACL_REVISION)
         || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(administrators.data()))
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(system.data()))
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE,
-                                  const_cast<BYTE*>(user.data())))
+        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(system.data())))
         return {};
     return acl;
 }
 
-// A share, a WebDAV folder or a removable disk is no place for the elevated copy: what lies there can be
-// changed by others than this computer's Administrators, or vanish while the copy runs from it.
 bool IsOnLocalFixedVolume(const std::wstring& realPath)
 {
     const bool driveForm = realPath.size() >= 7 && realPath.compare(0, 4, L"\\\\?\\") == 0 && realPath[5] == L':'
@@ -100,84 +90,77 @@ bool IsOnLocalFixedVolume(const std::wstring& realPath)
     return GetDriveTypeW(root.c_str()) == DRIVE_FIXED;
 }
 
-// A name for a folder beside the private folder that nobody can have guessed and made beforehand.
-std::wstring FreshSuffix(int attempt)
+// Links followed: a redirected %TEMP% is legitimate, and the place is wherever it really leads.
+std::optional<PrivateLocation> PlaceAt(const std::wstring& path)
 {
-    LARGE_INTEGER counter{};
-    QueryPerformanceCounter(&counter);
-    wchar_t text[40];
-    swprintf(text, 40, L"%lx-%llx-%x", GetCurrentProcessId(), static_cast<unsigned long long>(counter.QuadPart),
-             static_cast<unsigned>(attempt));
-    return text;
+    if (path.empty())
+        return std::nullopt;
+    const std::wstring real = RealPathFollowing(path);
+    if (real.empty() || !IsOnLocalFixedVolume(real))
+        return std::nullopt;
+    return PrivateLocation{path, real};
 }
 
 }  // namespace
 
-std::optional<PrivateLocation> LocatePrivateFolder()
+std::vector<PrivatePlace> PrivatePlaces()
 {
-    const std::wstring tempPath = TempPath();
-    if (tempPath.empty())
-        return std::nullopt;
-    // Links followed: the real temporary folder is wherever the user's %TEMP% leads.
-    const std::wstring realTemp = RealPathFollowing(tempPath);
-    if (realTemp.empty() || !IsOnLocalFixedVolume(realTemp))
-        return std::nullopt;
-    return PrivateLocation{PrivateFolderPath(tempPath, kProductKey), JoinRealPath(realTemp, kProductKey)};
+    std::vector<PrivatePlace> places;
+    const std::optional<PrivateLocation> system = PlaceAt(SystemTempPath());
+    if (system && OnlyAdministratorsCanMoveEntriesOf(system->realFolder))
+        places.push_back(PrivatePlace{*system, true});
+    if (const std::optional<PrivateLocation> user = PlaceAt(UserTempPath()))
+        places.push_back(PrivatePlace{*user, false});
+    return places;
 }
 
-ScopedHandle OpenPrivateFolder(const PrivateLocation& location)
+ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
 {
     PrivateFolderSecurity security;
     if (!security.IsValid())
         return ScopedHandle();
-
-    ScopedHandle folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing, true);
-    if (!folder.IsValid() && GetLastError() != ERROR_FILE_NOT_FOUND)
+    // The folder is made relative to the place as opened here: what its path leads to later does not matter.
+    const ScopedHandle parent = OpenEntry(place.location.realFolder, FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY
+                                              | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, true);
+    if (!parent.IsValid() || !IsRealFolder(parent.Get()) || !IsAt(parent.Get(), place.location.realFolder))
         return ScopedHandle();
-    if (folder.IsValid()) {
-        if (!IsAt(folder.Get(), location.realFolder))
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        unsigned char random[kRandomBytes];
+        if (!RtlGenRandom(random, sizeof(random)))
             return ScopedHandle();
-        if (!IsRealFolder(folder.Get())) {
-            folder.Close();
-            if (!RemoveNonFolder(location))
-                return ScopedHandle();
+        const std::wstring name = PrivateFolderName(kProductKey, random, sizeof(random));
+        OpenFailure failure;
+        ScopedHandle folder = OpenChild(parent.Get(), name,
+                                        {kHeldAccess, kHeldSharing, kCreateNew, kFolderOnly, security.Descriptor()}, failure);
+        if (!folder.IsValid()) {
+            if (failure.error == ERROR_ALREADY_EXISTS || failure.error == ERROR_FILE_EXISTS)
+                continue;
+            return ScopedHandle();
         }
-    }
-    if (!folder.IsValid()) {
-        // A failure shows in the open that follows: whatever then stands there is judged like before.
-        CreateDirectoryW(location.folder.c_str(), security.ForCreation());
-        folder = OpenEntry(location.folder, kHeldAccess, kHeldSharing, true);
-        if (!folder.IsValid() || !IsAt(folder.Get(), location.realFolder) || !IsRealFolder(folder.Get()))
-            return ScopedHandle();
-    }
-    // Also on a folder the user made first: as long as they own it they could rewrite its access list.
-    if (!security.ApplyTo(folder.Get()))
-        return ScopedHandle();
-    return folder;
-}
-
-ScopedHandle OpenFreshPrivateFolder(const PrivateLocation& location, PrivateLocation& fresh)
-{
-    PrivateFolderSecurity security;
-    if (!security.IsValid())
-        return ScopedHandle();
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::wstring suffix = FreshSuffix(attempt);
-        fresh = PrivateLocation{SiblingFolder(location.folder, suffix), SiblingFolder(location.realFolder, suffix)};
-        // Made here and now with its security, or not at all: whatever already stands at the name is someone
-        // else's, and another name is tried.
-        if (!CreateDirectoryW(fresh.folder.c_str(), security.ForCreation()))
-            continue;
-        ScopedHandle folder = OpenEntry(fresh.folder, kHeldAccess, kHeldSharing, true);
-        if (folder.IsValid() && IsAt(folder.Get(), fresh.realFolder) && IsRealFolder(folder.Get())
-            && security.ApplyTo(folder.Get()))
-            return folder;
+        made = PrivateLocation{JoinRealPath(place.location.folder, name), JoinRealPath(place.location.realFolder, name)};
+        // The place itself renamed meanwhile: the folder is ours, but its path would name something else.
+        return IsAt(folder.Get(), made.realFolder) ? std::move(folder) : ScopedHandle();
     }
     return ScopedHandle();
 }
 
-// The owner matters as much as the list: an owner may always rewrite the list, so a folder the user made
-// first would stay theirs.
+std::optional<OwnPrivateFolder> FindOwnPrivateFolder()
+{
+    const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
+    const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+    if (realImage.empty())
+        return std::nullopt;
+    for (const PrivatePlace& place : PrivatePlaces()) {
+        const std::wstring folder = FolderOfPrivateCopy(realImage, place.location.realFolder, kProductKey, SamePathText);
+        if (folder.empty())
+            continue;
+        // The folder holds what is scheduled, so adding to it counts as a change too; so does any change to the copy.
+        return OwnPrivateFolder{folder, place.safe && OnlyAdministratorsCanChange(realImage, folder)};
+    }
+    return std::nullopt;
+}
+
+// The owner matters as much as the list: an owner may always rewrite the list.
 PrivateFolderSecurity::PrivateFolderSecurity()
     : m_owner(WellKnownSid(WinBuiltinAdministratorsSid)), m_acl(BuildPrivateFolderAcl())
 {
@@ -186,19 +169,6 @@ PrivateFolderSecurity::PrivateFolderSecurity()
         && SetSecurityDescriptorOwner(&m_descriptor, m_owner.data(), FALSE)
         && SetSecurityDescriptorDacl(&m_descriptor, TRUE, reinterpret_cast<PACL>(m_acl.data()), FALSE)
         && SetSecurityDescriptorControl(&m_descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
-    m_attributes.nLength = sizeof(m_attributes);
-    m_attributes.lpSecurityDescriptor = &m_descriptor;
-    m_attributes.bInheritHandle = FALSE;
-}
-
-// On this one object only: SetSecurityInfo would also rewrite the inherited entries of everything that a user
-// who made the folder first left inside it. What is created in it from now on inherits from the folder.
-bool PrivateFolderSecurity::ApplyTo(HANDLE folder)
-{
-    return m_valid
-        && SetKernelObjectSecurity(folder,
-                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
-                                   &m_descriptor);
 }
 
 }  // namespace derovavuruv

@@ -1,5 +1,7 @@
-// The private folder under %TEMP%: where it is named, where it must really be, and how it is taken over so that
-// only Administrators and SYSTEM may change it while the user who started us may still run the copy.
+// The private folder the copy runs from: made fresh for every run under a name nobody can guess, with an access
+// list for Administrators and SYSTEM alone from its first moment, in the system's temporary folder where no one
+// else can delete or rename what that holds, else in the user's %TEMP%. Only in the first place may anything
+// be left to the system to delete at the next restart.
 #pragma once
 
 #include "framework/scoped_handle.h"
@@ -13,33 +15,42 @@
 namespace derovavuruv {
 
 struct PrivateLocation {
-    // The temporary path as GetTempPathW returns it, one more backslash, the key: what the copy is started from.
+    // As the system names it (no trailing backslash but after a drive): what the copy is started from.
     std::wstring folder;
-    // The real path of the temporary folder (a redirected %TEMP% is legitimate, so links are followed to it),
-    // one backslash, the key: the only place the private folder may really be.
+    // Its real path, verbatim ("\\?\C:\..."), links followed: where it must really be.
     std::wstring realFolder;
 };
 
-// Empty when the temporary folder cannot be found or opened, or does not really lie on a local fixed volume
-// (a share, a WebDAV folder or a removable disk named by a user's own %TEMP% in a same-user elevation).
-std::optional<PrivateLocation> LocatePrivateFolder();
+// Where private folders are made.
+struct PrivatePlace {
+    PrivateLocation location;
+    // Only administrators can delete or rename what it holds, nor change who may, in it or in any folder above
+    // it: a folder made there stays there, and what it holds may be left to the system to delete at a restart.
+    bool safe = false;
+};
 
-// The private folder, held open (rename and deletion refused) for as long as the handle lives. A real folder at
-// location.realFolder is kept; a file or link that is really there is removed through its handle and a folder
-// made. Either way the folder is then given the security below through the held handle. Whatever really
-// stands elsewhere gives an empty handle with nothing deleted or changed; so, silently like every relocation
-// failure, does an owner or access list that cannot be set.
-ScopedHandle OpenPrivateFolder(const PrivateLocation& location);
+// The places to try in turn: the system's temporary folder (%SystemRoot%\Temp) where it is safe, then the
+// user's temporary folder, where it really lies on a local fixed volume (a share, a WebDAV folder or a
+// removable disk named by a user's own %TEMP% is no place for an elevated copy). Either may be missing.
+std::vector<PrivatePlace> PrivatePlaces();
 
-// When the private folder cannot be had (someone holds it, left something there that is not ours to remove,
-// or it cannot be secured): a folder of a fresh name beside it ("<key>-<unique>"), newly made with the
-// security below and held like the private folder; fresh tells where. Its name keeps anyone from having made
-// it first, so nobody can keep the uninstall from relocating by squatting the private folder's name. Empty
-// when no such folder could be made.
-ScopedHandle OpenFreshPrivateFolder(const PrivateLocation& location, PrivateLocation& fresh);
+// A new folder in the place under a fresh random name, made and opened in one step with PrivateFolderSecurity,
+// and held (rename and deletion refused) for as long as the handle lives; made tells where. What stands at a
+// name already is never opened: another name is drawn. Empty when no folder could be made (an owner that cannot
+// be set: not run as an administrator).
+ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made);
 
-// Administrators as owner; full control for Administrators and SYSTEM, read and execute for the user who
-// started us; no entry inherited from %TEMP%. Non-copyable: the descriptor points into the object.
+// The private folder this process runs from, as its own image says: "~un.bin" directly in a "<key>-<random>"
+// folder of one of the places. safe: the folder is in the safe place, and only administrators can change it
+// and the copy in it, as their access lists say now.
+struct OwnPrivateFolder {
+    std::wstring realFolder;
+    bool safe = false;
+};
+std::optional<OwnPrivateFolder> FindOwnPrivateFolder();
+
+// Administrators as owner; full control for Administrators and SYSTEM, for the folder and what is made in it;
+// nothing else, and nothing inherited from the place. Non-copyable: the descriptor points into the object.
 class PrivateFolderSecurity {
 public:
     PrivateFolderSecurity();
@@ -48,15 +59,11 @@ public:
 
     bool IsValid() const { return m_valid; }
     PSECURITY_DESCRIPTOR Descriptor() { return m_valid ? &m_descriptor : nullptr; }
-    // For creating the folder with this security from its first moment, before anyone else can open it.
-    SECURITY_ATTRIBUTES* ForCreation() { return m_valid ? &m_attributes : nullptr; }
-    bool ApplyTo(HANDLE folder);
 
 private:
     std::vector<BYTE> m_owner;
     std::vector<BYTE> m_acl;
     SECURITY_DESCRIPTOR m_descriptor{};
-    SECURITY_ATTRIBUTES m_attributes{};
     bool m_valid = false;
 };
 

@@ -2,51 +2,20 @@
 
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
-#include "engine/handle_delete.h"
 #include "engine/held_folder.h"
 #include "engine/real_path.h"
 
+#include <cstring>
 #include <vector>
 
 namespace derovavuruv {
 namespace {
-
-enum class Outcome { kDone, kAgain, kRefused };
 
 std::wstring OwnExecutablePath()
 {
     wchar_t buffer[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
     return std::wstring(buffer, length < MAX_PATH ? length : 0);
-}
-
-// Runs attempt up to timing.attempts times with the delay between; after the last failure it waits one
-// more delay before giving up, which is how long a locked copy keeps a new start waiting. A refusal (something
-// that is not ours stands in the way) ends at once: waiting does not change it.
-template <typename Attempt>
-bool WithRetries(const RelocationTiming& timing, Attempt attempt)
-{
-    for (int i = 0; i < timing.attempts; ++i) {
-        if (i > 0)
-            Sleep(timing.retryDelayMs);
-        const Outcome outcome = attempt();
-        if (outcome != Outcome::kAgain)
-            return outcome == Outcome::kDone;
-    }
-    Sleep(timing.retryDelayMs);
-    return false;
-}
-
-bool RemoveOldCopy(const std::wstring& copyPath, const std::wstring& realCopyPath, const RelocationTiming& timing)
-{
-    return WithRetries(timing, [&] {
-        ScopedHandle old = OpenEntryForRemoval(copyPath);
-        if (!old.IsValid())
-            return GetLastError() == ERROR_FILE_NOT_FOUND ? Outcome::kDone : Outcome::kAgain;
-        if (!IsAt(old.Get(), realCopyPath) || HasOtherNames(old.Get()))
-            return Outcome::kRefused;
-        return RemoveThroughHandle(old.Get()) ? Outcome::kDone : Outcome::kAgain;
-    });
 }
 
 bool CopyContent(HANDLE source, HANDLE target)
@@ -64,38 +33,43 @@ bool CopyContent(HANDLE source, HANDLE target)
     }
 }
 
-// The copy is made as a new file (CREATE_NEW: never through a link or into a file someone else left), checked
-// to be where it belongs, and reopened for reading only; the reopened handle must be the very file written.
-Outcome WriteCopyOnce(const std::wstring& copyPath, const std::wstring& realCopyPath, ScopedHandle& held)
+// Both read from their start.
+bool SameContent(HANDLE source, HANDLE copy)
 {
-    ScopedHandle source(CreateFileW(OwnExecutablePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!source.IsValid())
-        return Outcome::kAgain;
-    ScopedHandle copy(CreateFileW(copyPath.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!copy.IsValid())
-        return Outcome::kAgain;
-    // From here on the file is ours, so removing it again through its handle harms nobody.
-    if (!IsAt(copy.Get(), realCopyPath)) {
-        RemoveThroughHandle(copy.Get());
-        return Outcome::kRefused;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(source, start, nullptr, FILE_BEGIN) || !SetFilePointerEx(copy, start, nullptr, FILE_BEGIN))
+        return false;
+    std::vector<char> expected(1 << 16);
+    std::vector<char> found(expected.size());
+    for (;;) {
+        DWORD expectedRead = 0;
+        DWORD foundRead = 0;
+        if (!ReadFile(source, expected.data(), static_cast<DWORD>(expected.size()), &expectedRead, nullptr)
+            || !ReadFile(copy, found.data(), static_cast<DWORD>(found.size()), &foundRead, nullptr)
+            || expectedRead != foundRead || std::memcmp(expected.data(), found.data(), expectedRead) != 0)
+            return false;
+        if (expectedRead == 0)
+            return true;
     }
-    FileIdentity written;
-    if (!CopyContent(source.Get(), copy.Get()) || !ReadIdentity(copy.Get(), written)) {
-        RemoveThroughHandle(copy.Get());
-        return Outcome::kAgain;
-    }
-    // The writing handle must go: the system opens the file to start it without write sharing.
-    copy.Close();
-    held = OpenEntry(copyPath, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ, true);
-    FileIdentity reopened;
-    if (!held.IsValid() || !ReadIdentity(held.Get(), reopened) || !(reopened == written)) {
-        held.Close();
-        return Outcome::kRefused;
-    }
-    return Outcome::kDone;
+}
+
+// The system cannot start a file that anyone holds with write access, and while one writer holds it no other
+// handle may deny write sharing; so the writing handle hands over to one that denies it in two reopens of the
+// same file, neither of which shares deletion: the copy can never be renamed or deleted. Only during the
+// middle handle could another writer come in; the last reopen is refused while one holds it, and a write made
+// and closed in between shows as content other than ours.
+ScopedHandle HoldForStart(ScopedHandle writing, HANDLE source)
+{
+    const DWORD reading = FILE_READ_DATA | FILE_EXECUTE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    ScopedHandle bridge(ReOpenFile(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+    if (!bridge.IsValid())
+        return ScopedHandle();
+    writing.Close();
+    ScopedHandle held(ReOpenFile(bridge.Get(), reading, FILE_SHARE_READ, 0));
+    bridge.Close();
+    if (!held.IsValid() || !SameContent(source, held.Get()))
+        return ScopedHandle();
+    return held;
 }
 
 bool StartedFromHeldFile(HANDLE process, HANDLE heldCopy)
@@ -108,15 +82,21 @@ bool StartedFromHeldFile(HANDLE process, HANDLE heldCopy)
 
 }  // namespace
 
-ScopedHandle WriteHeldCopy(const PrivateLocation& location, const RelocationTiming& timing)
+ScopedHandle WriteHeldCopy(const PrivateLocation& location)
 {
-    const std::wstring copyPath = CopyPath(location.folder);
-    const std::wstring realCopyPath = CopyPath(location.realFolder);
-    ScopedHandle held;
-    if (!RemoveOldCopy(copyPath, realCopyPath, timing)
-        || !WithRetries(timing, [&] { return WriteCopyOnce(copyPath, realCopyPath, held); }))
+    ScopedHandle source(CreateFileW(OwnExecutablePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source.IsValid())
         return ScopedHandle();
-    return held;
+    // A new file (CREATE_NEW: never through a link or into a file someone else left) in the folder just made. No
+    // DELETE access: the handles that take over from this one would then have to share deletion. What a failure
+    // leaves stays in the folder, which is ours alone.
+    ScopedHandle copy(CreateFileW(CopyPath(location.folder).c_str(), GENERIC_READ | GENERIC_WRITE | SYNCHRONIZE,
+                                  FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!copy.IsValid() || !IsAt(copy.Get(), CopyPath(location.realFolder)) || !CopyContent(source.Get(), copy.Get()))
+        return ScopedHandle();
+    return HoldForStart(std::move(copy), source.Get());
 }
 
 ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,
@@ -145,28 +125,21 @@ ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& fol
     return processHandle;
 }
 
-ScopedHandle RelocateAndStartCopy(const std::wstring& switches, const RelocationTiming& timing)
+ScopedHandle RelocateAndStartCopy(const std::wstring& switches)
 {
-    const std::optional<PrivateLocation> location = LocatePrivateFolder();
-    if (!location)
-        return ScopedHandle();
-    // Both held until the copy has started: in between, the folder cannot be renamed or replaced, nor the copy
-    // rewritten, renamed or deleted.
-    PrivateLocation used = *location;
-    ScopedHandle folder = OpenPrivateFolder(used);
-    ScopedHandle copy = folder.IsValid() ? WriteHeldCopy(used, timing) : ScopedHandle();
-    if (!copy.IsValid()) {
-        // The private folder could not be had, or its copy could not be replaced: whoever stands in the way,
-        // a fresh folder beside it serves, and it holds no old copy.
-        copy.Close();
-        folder = OpenFreshPrivateFolder(*location, used);
+    for (const PrivatePlace& place : PrivatePlaces()) {
+        // Both held until the copy has started: in between, the folder cannot be renamed or replaced, nor the
+        // copy rewritten, renamed or deleted.
+        PrivateLocation made;
+        const ScopedHandle folder = MakePrivateFolder(place, made);
         if (!folder.IsValid())
-            return ScopedHandle();
-        copy = WriteHeldCopy(used, timing);
+            continue;
+        const ScopedHandle copy = WriteHeldCopy(made);
         if (!copy.IsValid())
             return ScopedHandle();
+        return StartHeldCopy(CopyPath(made.folder), made.folder, copy.Get(), switches);
     }
-    return StartHeldCopy(CopyPath(used.folder), used.folder, copy.Get(), switches);
+    return ScopedHandle();
 }
 
 }  // namespace derovavuruv

@@ -1,4 +1,4 @@
-// Relocation mode: copy the running executable to the private folder under %TEMP% and start the copy with
+// Relocation mode: copy the running executable to a private folder made for it and start the copy with
 // the run switch, so that nothing runs from the install folder while it is being removed.
 #pragma once
 
@@ -12,22 +12,17 @@ namespace derovavuruv {
 
 struct PrivateLocation;
 
-struct RelocationTiming {
-    // Attempts to remove an old copy, and to make the new one, before giving up.
-    int attempts = 21;
-    DWORD retryDelayMs = 100;
-};
-
-// The started copy's process, empty when nothing was started. Where the private folder cannot be had or its
-// old copy cannot be replaced, the copy goes to a fresh folder beside it (private_folder.h). Every failure ends
-// silently: the user sees nothing either way. switches follow the run switch on the copy's command line (unattended_options.h): none
+// The started copy's process, empty when nothing was started. The copy goes to a private folder made for this run
+// (private_folder.h), in the first place where one can be made. Every failure ends silently: the user sees
+// nothing either way. switches follow the run switch on the copy's command line (unattended_options.h): none
 // for an interactive start, so that its command line stays exactly "<copy>" -runbin.
-ScopedHandle RelocateAndStartCopy(const std::wstring& switches = std::wstring(), const RelocationTiming& timing = RelocationTiming());
+ScopedHandle RelocateAndStartCopy(const std::wstring& switches = std::wstring());
 
-// The steps after the private folder is held (private_folder.h), each result held until the copy has started.
-// An old "~un.bin" is removed through a handle on it and the running executable written in its place; the new
-// copy comes back open for reading, shared for reading only, so that nobody can rewrite, rename or delete it.
-ScopedHandle WriteHeldCopy(const PrivateLocation& location, const RelocationTiming& timing);
+// The step after the private folder is made and held: the running executable written there as "~un.bin", and
+// the copy handed back open for reading, shared for reading only, so that nobody can rewrite, rename or delete
+// it. From its creation on a handle of ours refuses its renaming and deletion, and it is handed back only as
+// the bytes written. Empty on any failure.
+ScopedHandle WriteHeldCopy(const PrivateLocation& location);
 // Starts copyPath with the run switch in folder, suspended, and lets it run only when the image the system
 // started is the held file; otherwise ends it before any of its code has run.
 ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,

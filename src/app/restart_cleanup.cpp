@@ -2,7 +2,6 @@
 
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
-#include "engine/real_path.h"
 
 #include <windows.h>
 
@@ -10,20 +9,12 @@ namespace derovavuruv {
 
 bool ScheduleCopyRemovalAtRestart()
 {
-    const std::optional<PrivateLocation> location = LocatePrivateFolder();
-    if (!location)
+    const std::optional<OwnPrivateFolder> own = FindOwnPrivateFolder();
+    if (!own || !own->safe)
         return false;
-    const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
-    const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
-    // The private folder, or the fresh one made beside it when the private folder could not be had.
-    const std::wstring realFolder = FolderOfPrivateCopy(realImage, location->realFolder, SamePathText);
-    if (realFolder.empty())
-        return false;
-    const std::wstring realCopyPath = CopyPath(realFolder);
-    // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty. A new
-    // start before the restart writes a new copy that these entries then remove in the same way.
-    const BOOL copyScheduled = MoveFileExW(realCopyPath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    const BOOL folderScheduled = MoveFileExW(realFolder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty.
+    const BOOL copyScheduled = MoveFileExW(CopyPath(own->realFolder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    const BOOL folderScheduled = MoveFileExW(own->realFolder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return copyScheduled && folderScheduled;
 }
 

@@ -294,14 +294,15 @@ DWORD DeleteLinkIn(HANDLE folder, const std::wstring& name, const HeldPlace& roo
 }
 
 // An entry in use (inUse: the error that said so) waits for the restart where no one else can change its
-// path: moved into the parking folder through its handle (when it could be opened for deletion), else where it
+// path: moved into the parking folder through its handle (when it could be opened for deletion and the folder
+// deletes at the restart), else where it
 // is if only administrators can change that path; otherwise it stays. parentFolder is the listed folder that
 // holds it.
 void SettleInUse(Listing& listing, size_t parentFolder, const std::wstring& path, HANDLE entry, DWORD inUse,
                  ParkingFolder* parking, FolderRemovalReport& report)
 {
     std::wstring movedTo;
-    if (entry && parking && parking->MoveIn(entry, movedTo) == 0) {
+    if (entry && parking && parking->DeletesAtRestart() && parking->MoveIn(entry, movedTo) == 0) {
         if (parking->DeleteAtRestart(movedTo))
             report.scheduledForRestart.push_back({path, inUse, movedTo});
         else

@@ -59,7 +59,7 @@ ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen&
     objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
     objectName.MaximumLength = objectName.Length;
     OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, nullptr);
+    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, how.security);
     IO_STATUS_BLOCK status{};
     HANDLE entry = nullptr;
     const NTSTATUS result = nt.create(&entry, how.access | SYNCHRONIZE, &attributes, &status, nullptr,

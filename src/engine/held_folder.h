@@ -17,18 +17,21 @@
 
 namespace derovavuruv {
 
-// How a child is opened: the access, the sharing, and NtCreateFile's disposition (FILE_OPEN, FILE_OPEN_IF) and
-// options (below). FILE_OPEN_REPARSE_POINT
+// How a child is opened: the access, the sharing, and NtCreateFile's disposition (FILE_OPEN, FILE_CREATE,
+// FILE_OPEN_IF) and options (below). FILE_OPEN_REPARSE_POINT
 // and FILE_SYNCHRONOUS_IO_NONALERT are always added: a link is opened as the link, never as where it leads.
+// security, when given, is what an entry made by the open gets from its first moment.
 struct ChildOpen {
     DWORD access = 0;
     DWORD share = 0;
     ULONG disposition = 1;
     ULONG options = 0;
+    PSECURITY_DESCRIPTOR security = nullptr;
 };
 
 // NtCreateFile's values (winternl.h spells them; this header does not need all of it).
 constexpr ULONG kOpenExisting = 1;      // FILE_OPEN
+constexpr ULONG kCreateNew = 2;         // FILE_CREATE: made by this open, or refused
 constexpr ULONG kOpenOrCreate = 3;      // FILE_OPEN_IF
 constexpr ULONG kFolderOnly = 0x1;      // FILE_DIRECTORY_FILE
 constexpr ULONG kFileOnly = 0x40;       // FILE_NON_DIRECTORY_FILE

@@ -6,9 +6,10 @@
 
 namespace derovavuruv {
 
-std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath)
+std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath, AtRestart atRestart)
 {
     std::unique_ptr<ParkingFolder> parking(new ParkingFolder);
+    parking->m_atRestart = atRestart;
     // Shared for reading and writing only: while it is held nobody can rename it, delete it or put a link there.
     parking->m_folder = OpenEntry(realPath, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
                                                 | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
@@ -37,6 +38,10 @@ DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
 
 bool ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const
 {
+    if (!DeletesAtRestart()) {
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // The folder once more after the entry: it goes at the restart once everything in it has gone.
     return ::MoveFileExW(movedTo.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
         && ::MoveFileExW(m_place.realPath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

@@ -20,17 +20,25 @@ namespace derovavuruv {
 
 class ParkingFolder {
 public:
+    // Whether the system may be asked to delete what is moved in at the next start: only where nobody below the
+    // administrators can change the folder or any folder above it (safe_place.h). Elsewhere the folder only
+    // takes what is deleted through its handle while we run (the waiting caller's executable), and what cannot
+    // be deleted so stays there.
+    enum class AtRestart { Deletes, DeletesNothing };
+
     // The folder whose real path is realPath (verbatim), held; null when nothing but a real folder stands there.
-    static std::unique_ptr<ParkingFolder> Open(const std::wstring& realPath);
+    static std::unique_ptr<ParkingFolder> Open(const std::wstring& realPath, AtRestart atRestart);
 
     const std::wstring& RealPath() const { return m_place.realPath; }
+    bool DeletesAtRestart() const { return m_atRestart == AtRestart::Deletes; }
 
     // Moves the file or folder the handle is open on (with DELETE access) into this folder under a fresh name,
     // and checks from the handle that it arrived. 0 and its new verbatim path, or the Win32 error
     // (ERROR_NOT_SAME_DEVICE for an entry on another volume).
     DWORD MoveIn(HANDLE entry, std::wstring& movedTo);
 
-    // Has a moved entry deleted at the next start, and this folder after it. False when that cannot be set up.
+    // Has a moved entry deleted at the next start, and this folder after it. False when that cannot be set up,
+    // and always where the folder deletes nothing at the restart.
     bool DeleteAtRestart(const std::wstring& movedTo) const;
 
 private:
@@ -39,6 +47,7 @@ private:
     ScopedHandle m_folder;
     HeldPlace m_place;
     unsigned m_next = 0;
+    AtRestart m_atRestart = AtRestart::DeletesNothing;
 };
 
 }  // namespace derovavuruv

@@ -80,29 +80,49 @@ bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t ri
     return ReadSecurity(handle.Get(), security) && OnlyAdministratorsMayChange(security, rights);
 }
 
+// "\\?\C:\..." only: a share's access lists are the server's business, and its paths are not ours to trust.
+bool IsLocalVerbatimPath(const std::wstring& path)
+{
+    const std::wstring prefix = L"\\\\?\\";
+    return path.compare(0, prefix.size(), prefix) == 0 && path.size() > 7 && path[5] == L':' && path[6] == L'\\'
+        && path.back() != L'\\';
+}
+
+// The root ("\\?\C:\") and each folder below it down to, not including, the last name of path, each judged
+// for the rights rightsFor gives it.
+template <typename RightsFor>
+bool FoldersAboveMayOnlyBeChangedByAdministrators(const std::wstring& path, RightsFor rightsFor)
+{
+    const std::wstring root = path.substr(0, 7);
+    if (!MayOnlyBeChangedByAdministrators(root, rightsFor(root)))
+        return false;
+    for (size_t at = path.find(L'\\', 7); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+        const std::wstring folder = path.substr(0, at);
+        if (!MayOnlyBeChangedByAdministrators(folder, rightsFor(folder)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder)
 {
-    // "\\?\C:\..." only: a share's access lists are the server's business, and its paths are not ours to trust.
-    const std::wstring prefix = L"\\\\?\\";
-    if (verbatimPath.compare(0, prefix.size(), prefix) != 0 || verbatimPath.size() <= 7 || verbatimPath[5] != L':'
-        || verbatimPath[6] != L'\\' || verbatimPath.back() == L'\\')
+    if (!IsLocalVerbatimPath(verbatimPath))
         return false;
     auto rightsFor = [&](const std::wstring& folder) {
         const bool close = folder.size() >= closeFolder.size() && SamePathText(folder.substr(0, closeFolder.size()), closeFolder);
         return close ? FolderChangeRights() : AncestorChangeRights();
     };
-    // The root ("\\?\C:\"), each folder below it, then the entry itself.
-    const std::wstring root = verbatimPath.substr(0, 7);
-    if (!MayOnlyBeChangedByAdministrators(root, rightsFor(root)))
-        return false;
-    for (size_t at = verbatimPath.find(L'\\', 7); at != std::wstring::npos; at = verbatimPath.find(L'\\', at + 1)) {
-        const std::wstring folder = verbatimPath.substr(0, at);
-        if (!MayOnlyBeChangedByAdministrators(folder, rightsFor(folder)))
-            return false;
-    }
-    return MayOnlyBeChangedByAdministrators(verbatimPath, EntryChangeRights());
+    return FoldersAboveMayOnlyBeChangedByAdministrators(verbatimPath, rightsFor)
+        && MayOnlyBeChangedByAdministrators(verbatimPath, EntryChangeRights());
+}
+
+bool OnlyAdministratorsCanMoveEntriesOf(const std::wstring& verbatimFolder)
+{
+    auto rightsFor = [](const std::wstring&) { return AncestorChangeRights(); };
+    return IsLocalVerbatimPath(verbatimFolder) && FoldersAboveMayOnlyBeChangedByAdministrators(verbatimFolder, rightsFor)
+        && MayOnlyBeChangedByAdministrators(verbatimFolder, AncestorChangeRights());
 }
 
 }  // namespace derovavuruv

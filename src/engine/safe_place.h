@@ -14,4 +14,10 @@ namespace derovavuruv {
 // too; above it only deleting or renaming does (change_rights_rule.h). False when anything cannot be read.
 bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder);
 
+// True when verbatimFolder ("\\?\C:\...") is on a local drive, no name on it is a link, and neither it nor any
+// folder above it lets anyone but the administrators delete or rename what it holds, or change who may: a
+// folder made in it then stays where it was made. Adding to it may be open to everyone. False when anything
+// cannot be read.
+bool OnlyAdministratorsCanMoveEntriesOf(const std::wstring& verbatimFolder);
+
 }  // namespace derovavuruv

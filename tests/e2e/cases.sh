@@ -281,13 +281,14 @@ check_interactive_default() {
   full_removal_checks
 }
 
-# After the run, a user puts links to a victim folder where entries in use were: a running helper (moved to the
-# private folder and deleted from there at the restart) and a held file (left, nothing scheduled). At the
-# prefix's next start (Wine carries out the restart deletions then) the victim stays whole.
+# After the run, a user puts links to a victim folder where entries in use were (a running helper and a held
+# file) and in place of the copy's private folder (moved away first: the folder lies in their %TEMP%, Wine's
+# C:\Windows\Temp being no safe place either, so nothing in it is left to the restart). At the prefix's next
+# start (Wine carries out the restart deletions then) the victim stays whole.
 seed_restart_swap() {
   mkdir -p "$install/Game/bin" "$c/victim"
   cp "$E2E_PROGRAMS/sleeper.exe" "$install/Game/bin/helper.exe"
-  for name in helper.exe file1.bin target.dll; do printf 'victim %s\n' "$name" > "$c/victim/$name"; done
+  for name in helper.exe file1.bin target.dll '~un.bin'; do printf 'victim %s\n' "$name" > "$c/victim/$name"; done
   (cd "$c/victim" && md5sum * > "$c/victim.sums")
   "$WINE" 'C:\Games\Brisklane\Game\bin\helper.exe' E2eHelperUp 'C:\helper-up' >/dev/null 2>&1 &
   for _ in $(seq 300); do [ -e "$c/helper-up" ] && break; sleep 0.1; done
@@ -303,19 +304,43 @@ drive_restart_swap() {
 check_restart_swap() {
   expect_exit 1603
   local log; log=$(tr -d '\r' < "$c/uninstall.log")
-  grep 'helper\.exe' <<< "$log" | grep -q 'moved to .*deleted from there at the next restart' \
-    || fail "the running helper was not moved to the private folder"
+  grep 'helper\.exe' <<< "$log" | grep -q 'in use outside a safe place' || fail "the running helper is not named as left"
   grep 'file1\.bin' <<< "$log" | grep -q 'in use outside a safe place' || fail "the held file is not named as left"
-  caller_result | grep -qi 'pending .*Games' && fail "a path below the install folder's parent is left to the restart"
-  caller_result | grep -qi "pending .*Temp.$product_key.~in-use-" || fail "the moved helper is not deleted at the restart"
+  caller_result | grep -i '^pending ' && fail "something was left to the restart outside a safe place"
+  local private=("$c/users/$user/Temp/$product_key"-*)
+  [ ${#private[@]} = 1 ] && [ -e "${private[0]}/~un.bin" ] || fail "the copy's folder did not stay: ${private[*]}"
   rm -rf "$install/Game/bin" "$install/Game/data/maps"
   ln -s "$c/victim" "$install/Game/bin"
   ln -s "$c/victim" "$install/Game/data/maps"
+  mv "${private[0]}" "${private[0]}.away"
+  ln -s "$c/victim" "${private[0]}"
   "$WINE" wineboot -r >/dev/null 2>&1
   "$(dirname "$WINE")/wineserver" -w
   (cd "$c/victim" && md5sum -c --quiet "$c/victim.sums") || fail "the victim folder changed at the restart"
-  [ "$(ls "$c/victim" | wc -l)" = 3 ] || fail "the victim folder's entries changed at the restart"
-  ls "$c/users/$user/Temp/$product_key"/~in-use-* >/dev/null 2>&1 && fail "the moved helper was not deleted at the restart"
+  [ "$(ls "$c/victim" | wc -l)" = 4 ] || fail "the victim folder's entries changed at the restart"
+}
+
+# Folders made beforehand by a user at the names a private folder once had, in their %TEMP% and in
+# C:\Windows\Temp: neither is used, secured or emptied, and the uninstall goes on as ever.
+seed_silent_private_folder_made_beforehand() {
+  local folder
+  for folder in "$c/users/$user/Temp/$product_key" "$c/windows/temp/$product_key"; do
+    mkdir -p "$folder"
+    printf 'planted\n' > "$folder/planted.txt"
+    printf 'an old copy\n' > "$folder/~un.bin"
+  done
+  (cd "$c" && find "users/$user/Temp/$product_key" "windows/temp/$product_key" -exec stat -c '%n %s %a %Y' {} + \
+     > "$c/made-beforehand.list")
+}
+caller_silent_private_folder_made_beforehand() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_private_folder_made_beforehand() { no_window_until_done; }
+check_silent_private_folder_made_beforehand() {
+  expect_exit 0
+  full_removal_checks
+  (cd "$c" && find "users/$user/Temp/$product_key" "windows/temp/$product_key" -exec stat -c '%n %s %a %Y' {} + \
+     | diff "$c/made-beforehand.list" -) || fail "a folder made beforehand was changed"
+  tr -d '\r' < "$c/uninstall.log" | grep 'removal started' | grep -qi "$product_key-[0-9a-f]\{32\}.~un\.bin" \
+    || fail "the copy did not run from a folder made for it: $(grep 'removal started' "$c/uninstall.log")"
 }
 
 # --- Keyboard: 취소 has the focus when the question opens; Tab goes 취소 → 삭제 → 최소화 → 닫기 and round,

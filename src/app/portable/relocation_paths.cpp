@@ -4,11 +4,6 @@
 
 namespace derovavuruv {
 
-std::wstring PrivateFolderPath(const std::wstring& tempPath, const std::wstring& productKey)
-{
-    return tempPath + L"\\" + productKey;
-}
-
 std::wstring CopyPath(const std::wstring& privateFolder)
 {
     return privateFolder + L"\\" + kCopyFileName;
@@ -21,24 +16,32 @@ std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& na
     return realFolder + L"\\" + name;
 }
 
-std::wstring SiblingFolder(const std::wstring& privateFolder, const std::wstring& suffix)
+std::wstring PrivateFolderName(const std::wstring& productKey, const unsigned char* random, std::size_t count)
 {
-    return privateFolder + L"-" + suffix;
+    static const wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring name = productKey + L"-";
+    for (std::size_t i = 0; i < count; ++i) {
+        name += kDigits[random[i] >> 4];
+        name += kDigits[random[i] & 0xF];
+    }
+    return name;
 }
 
-std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::wstring& realPrivateFolder,
+std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::wstring& realPlace,
+                                 const std::wstring& productKey,
                                  bool (*equals)(const std::wstring&, const std::wstring&))
 {
     const size_t slash = imageRealPath.rfind(L'\\');
     if (slash == std::wstring::npos || !equals(imageRealPath.substr(slash + 1), kCopyFileName))
         return std::wstring();
     const std::wstring folder = imageRealPath.substr(0, slash);
-    if (equals(folder, realPrivateFolder))
-        return folder;
-    const size_t length = realPrivateFolder.size();
-    const bool sibling = folder.size() > length + 1 && equals(folder.substr(0, length), realPrivateFolder)
-        && folder[length] == L'-' && folder.find(L'\\', length) == std::wstring::npos;
-    return sibling ? folder : std::wstring();
+    const size_t nameStart = folder.rfind(L'\\') + 1;
+    if (nameStart == 0 || !equals(JoinRealPath(realPlace, folder.substr(nameStart)), folder))
+        return std::wstring();
+    const std::wstring prefix = productKey + L"-";
+    const std::wstring name = folder.substr(nameStart);
+    const bool ours = name.size() > prefix.size() && equals(name.substr(0, prefix.size()), prefix);
+    return ours ? folder : std::wstring();
 }
 
 std::wstring CopyCommandLine(const std::wstring& copyPath)

@@ -162,19 +162,6 @@ bool ScheduledForDeletion(const std::wstring& ntPath)
     return false;
 }
 
-// The copy, and right after it its folder: the folder can go only once the copy is gone.
-bool CopyThenFolderScheduled(const std::wstring& folder)
-{
-    const std::wstring copy = derovavuruv::CopyPath(folder);
-    const std::vector<std::wstring> pending = PendingRenames();
-    for (size_t i = 0; i + 3 < pending.size(); i += 2) {
-        if (SameText(pending[i], L"\\??\\" + copy) && pending[i + 1].empty() && SameText(pending[i + 2], L"\\??\\" + folder) &&
-            pending[i + 3].empty())
-            return true;
-    }
-    return false;
-}
-
 bool MentionsFolder(const std::wstring& folder)
 {
     const std::wstring prefix = L"\\??\\" + folder;
@@ -197,13 +184,32 @@ std::wstring ReportedCopyFolder()
     return text.size() > 1 && text[0] == L'"' && end != std::wstring::npos ? text.substr(1, end - 1) : std::wstring();
 }
 
-// A fresh folder beside the private folder of temp: "<temp>\<key>-<unique>", really there, holding the copy.
-void ExpectFreshFolderBeside(const std::wstring& temp, const std::string& expectedCopyBytes)
+std::wstring WithoutTrailingBackslash(std::wstring path)
 {
-    const std::wstring folder = ReportedCopyFolder();
-    const std::wstring prefix = derovavuruv::PrivateFolderPath(temp, kProductKey) + L"-";
-    EXPECT_TRUE(folder.size() > prefix.size() && SameText(folder.substr(0, prefix.size()), prefix)) << Narrow(folder);
+    while (path.size() > 3 && path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+// A private folder's name in temp: "<temp>\<key>-" and 32 hexadecimal digits.
+void ExpectFreshName(const std::wstring& temp, const std::wstring& folder)
+{
+    const std::wstring prefix = WithoutTrailingBackslash(temp) + L"\\" + kProductKey + L"-";
+    EXPECT_TRUE(folder.size() == prefix.size() + 32 && SameText(folder.substr(0, prefix.size()), prefix)) << Narrow(folder);
+    EXPECT_EQ(folder.find_first_not_of(L"0123456789abcdef", prefix.size()), std::wstring::npos) << Narrow(folder);
+}
+
+// ... holding the copy.
+void ExpectFreshFolderIn(const std::wstring& temp, const std::wstring& folder, const std::string& expectedCopyBytes)
+{
+    ExpectFreshName(temp, folder);
     EXPECT_EQ(ReadBytes(derovavuruv::CopyPath(folder)), expectedCopyBytes);
+}
+
+const std::string& ProbeBytes()
+{
+    static const std::string bytes = ReadBytes(L"C:\\bench\\relocation_probe.exe");
+    return bytes;
 }
 
 class Relocation : public testing::Test {
@@ -212,6 +218,7 @@ protected:
     {
         engine_test::RemoveTree(L"C:\\reloc");
         CreateDirectoryW(L"C:\\reloc", nullptr);
+        DeleteFileW(kReport);
     }
     void TearDown() override { Sleep(200); }
 
@@ -222,161 +229,121 @@ protected:
         CreateDirectoryW(temp.c_str(), nullptr);
         return temp + L"\\";
     }
-    static std::wstring FolderOf(const std::wstring& temp) { return derovavuruv::PrivateFolderPath(temp, kProductKey); }
-    static std::wstring CopyOf(const std::wstring& temp) { return derovavuruv::CopyPath(FolderOf(temp)); }
-    // The private folder of a temporary path as the program locates it, TEMP and TMP set for this process.
-    static derovavuruv::PrivateLocation LocateWithTemp(const std::wstring& temp)
+    // The name a private folder had before it was drawn at random: anyone could make it first.
+    static std::wstring PredictableFolder(const std::wstring& temp) { return temp + kProductKey; }
+    // The places as the program finds them, TEMP and TMP set for this process.
+    static std::vector<derovavuruv::PrivatePlace> PlacesWithTemp(const std::wstring& temp)
     {
         SetEnvironmentVariableW(L"TEMP", temp.c_str());
         SetEnvironmentVariableW(L"TMP", temp.c_str());
-        return derovavuruv::LocatePrivateFolder().value_or(derovavuruv::PrivateLocation{});
+        return derovavuruv::PrivatePlaces();
     }
 };
 
-TEST_F(Relocation, ProductCopiesItselfByteForByteAndSchedulesTheCopysRemovalAtRestart)
+TEST_F(Relocation, TheProductCopiesItselfByteForByteIntoAFreshFolder)
 {
     const std::wstring temp = MakeTemp(L"product");
     const ProgramRun run = RunWithTemp(L"DeRovavuruv.exe", temp, L"C:\\reloc\\unused.txt");
     EXPECT_NE(run.exitCode, 0xFFFFFFFFu);
-    const std::wstring expected = temp + kProductKey + L"\\~un.bin";
-    ASSERT_TRUE(Exists(expected));
-    EXPECT_EQ(ReadBytes(expected), ReadBytes(L"C:\\bench\\DeRovavuruv.exe"));
-    // The copy, in run mode behind its window, schedules itself as it starts.
-    EXPECT_TRUE(WaitFor([] { return CopyThenFolderScheduled(L"C:\\reloc\\product\\" + std::wstring(kProductKey)); },
-                        20000));
+    std::vector<std::wstring> made = engine_test::EnumerationOrder(L"C:\\reloc\\product");
+    ASSERT_EQ(made.size(), 1u);
+    ExpectFreshFolderIn(temp, temp + made[0], ReadBytes(L"C:\\bench\\DeRovavuruv.exe"));
 }
 
-TEST_F(Relocation, StartsTheCopyQuotedWithTheSwitchInItsOwnFolder)
+// Wine keeps no access list that shuts users out of C:\Windows\Temp, so here every copy runs from the user's
+// temporary folder, where nothing may be left to the restart.
+TEST_F(Relocation, StartsTheCopyQuotedInAFolderMadeForEachRunAndOutsideTheSafePlaceSchedulesNothing)
 {
     for (const wchar_t* name : {L"plain", L"with spaces in it"}) {
         SCOPED_TRACE(Narrow(name));
         const std::wstring temp = MakeTemp(name);
-        DeleteFileW(kReport);
-        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-        EXPECT_EQ(run.exitCode, 0u);
-        ASSERT_TRUE(WaitForFile(kReport, 20000)) << "the copy was not started";
-        EXPECT_EQ(ReadBytes(CopyOf(temp)), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
-
-        std::string bytes = ReadBytes(kReport);
-        std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
-        const size_t newline = text.find(L'\n');
-        ASSERT_NE(newline, std::wstring::npos);
-        EXPECT_EQ(Narrow(text.substr(0, newline)), Narrow(L"\"" + CopyOf(temp) + L"\" -runbin"));
-        // The copy's working directory is its own folder, not the one it was started from.
-        EXPECT_EQ(Narrow(FullPath(text.substr(newline + 1))), Narrow(FullPath(FolderOf(temp))));
-        DeleteFileW(kReport);
+        std::wstring first;
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            DeleteFileW(kReport);
+            EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport).exitCode, 0u);
+            ASSERT_TRUE(WaitForFile(kReport, 20000)) << "the copy was not started";
+            const std::wstring folder = ReportedCopyFolder();
+            ExpectFreshFolderIn(temp, folder, ProbeBytes());
+            const std::string bytes = ReadBytes(kReport);
+            const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+            const size_t newline = text.find(L'\n');
+            ASSERT_NE(newline, std::wstring::npos);
+            EXPECT_EQ(Narrow(text.substr(0, newline)), Narrow(L"\"" + derovavuruv::CopyPath(folder) + L"\" -runbin"));
+            // The copy's working directory is its own folder, not the one it was started from.
+            EXPECT_EQ(Narrow(FullPath(text.substr(newline + 1))), Narrow(FullPath(folder)));
+            // The probe reports only after it has scheduled what it would.
+            EXPECT_FALSE(MentionsFolder(L"C:\\reloc")) << "something was left to the restart";
+            if (run == 1)
+                first = folder;
+            else
+                EXPECT_FALSE(SameText(folder, first)) << "the second run used the first one's folder";
+        }
     }
 }
 
-TEST_F(Relocation, ReplacesALeftoverReadOnlyCopyAndReusesTheFolder)
+// What a user made at the name the private folder had before, or holds there, is never opened, used, secured or
+// removed: the copy runs from a folder of its own beside it, and what stood there stays as it was.
+TEST_F(Relocation, WhatStandsAtThePredictableNameIsNeverUsedOrTouched)
 {
-    const std::wstring temp = MakeTemp(L"leftover");
-    CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
-    WriteBytes(FolderOf(temp) + L"\\keep.txt", "kept");
-    WriteBytes(CopyOf(temp), "an old copy");
-    SetFileAttributesW(CopyOf(temp).c_str(), FILE_ATTRIBUTE_READONLY);
-
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(WaitForFile(kReport, 20000));
-    EXPECT_EQ(ReadBytes(CopyOf(temp)), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
-    EXPECT_EQ(ReadBytes(FolderOf(temp) + L"\\keep.txt"), "kept");
-}
-
-TEST_F(Relocation, AnOldCopyHeldOpenGivesWayToAFreshFolderAfterAboutTwoSeconds)
-{
-    const std::wstring temp = MakeTemp(L"locked");
-    CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
-    WriteBytes(CopyOf(temp), "a running copy");
-    HANDLE held = CreateFileW(CopyOf(temp).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-    CloseHandle(held);
-    EXPECT_EQ(run.exitCode, 0u);
-    // 21 attempts 100 ms apart and one last 100 ms: 2.1 s, plus the start of the process.
-    EXPECT_GE(run.seconds, 2.1);
-    EXPECT_LT(run.seconds, 6.0);
-    ASSERT_TRUE(WaitForFile(kReport, 20000));
-    ExpectFreshFolderBeside(temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
-    EXPECT_EQ(ReadBytes(CopyOf(temp)), "a running copy");
-}
-
-TEST_F(Relocation, APrivateFolderHeldBySomeoneElseGivesWayToAFreshFolderThatGoesAtRestart)
-{
-    // Held open without any sharing, as any user can hold a folder of their %TEMP% (or of C:\\Windows\\Temp).
-    const std::wstring temp = MakeTemp(L"held by a user");
-    ASSERT_TRUE(CreateDirectoryW(FolderOf(temp).c_str(), nullptr));
-    WriteBytes(FolderOf(temp) + L"\\keep.txt", "kept");
-    ScopedHandle held(CreateFileW(FolderOf(temp).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    ASSERT_TRUE(held.IsValid());
-
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-    EXPECT_EQ(run.exitCode, 0u);
-    ASSERT_TRUE(WaitForFile(kReport, 20000));
-    ExpectFreshFolderBeside(temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
-    held.Close();
-    EXPECT_EQ(ReadBytes(FolderOf(temp) + L"\\keep.txt"), "kept");
-    EXPECT_FALSE(Exists(CopyOf(temp)));
-    EXPECT_TRUE(CopyThenFolderScheduled(RealPath(ReportedCopyFolder()).substr(4)));
-}
-
-TEST_F(Relocation, ATemporaryFolderNotOnALocalFixedVolumeEndsRelocationWithNothingChanged)
-{
-    // R: is made a network drive by seed.sh.
-    if (GetDriveTypeW(L"R:\\") != DRIVE_REMOTE)
-        GTEST_SKIP() << "the network drive R: is made from outside by seed.sh, which ctest runs through winebench";
-    const std::wstring temp = L"R:\\temp\\";
-    ASSERT_TRUE(Exists(temp));
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-    EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
-    EXPECT_EQ(engine_test::EnumerationOrder(L"R:\\temp"), std::vector<std::wstring>{L"keep.txt"});
-    EXPECT_EQ(ReadBytes(L"R:\\temp\\keep.txt"), "kept");
-}
-
-TEST_F(Relocation, AFileAtThePrivatePathIsRemovedOnlyWhenItIsNobodyElses)
-{
-    // A read-only file is ours to remove; a hard link shares its read-only flag and content with a file
-    // elsewhere, so relocation ends and that file keeps both.
     struct Case {
-        const wchar_t* name;
-        bool hardLink;
+        const char* name;
+        std::function<void(const std::wstring& temp)> make;
+        bool holdFolder;  // the folder made is also held open without any sharing
     };
-    for (const Case& c : {Case{L"file", false}, Case{L"hard link", true}}) {
-        SCOPED_TRACE(Narrow(c.name));
-        const std::wstring temp = MakeTemp(c.name);
-        const std::wstring victim = L"C:\\reloc\\victim of " + std::wstring(c.name);
-        WriteBytes(victim, "precious");
-        SetFileAttributesW(victim.c_str(), FILE_ATTRIBUTE_READONLY);
-        if (c.hardLink) {
-            ASSERT_TRUE(CreateHardLinkW(FolderOf(temp).c_str(), victim.c_str(), nullptr));
-        } else {
-            ASSERT_TRUE(CopyFileW(victim.c_str(), FolderOf(temp).c_str(), TRUE));
+    const Case cases[] = {
+        {"a folder with an old read-only copy",
+         [](const std::wstring& temp) {
+             CreateDirectoryW(PredictableFolder(temp).c_str(), nullptr);
+             WriteBytes(PredictableFolder(temp) + L"\\keep.txt", "kept");
+             WriteBytes(derovavuruv::CopyPath(PredictableFolder(temp)), "an old copy");
+             SetFileAttributesW(derovavuruv::CopyPath(PredictableFolder(temp)).c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         false},
+        {"a folder held open",
+         [](const std::wstring& temp) {
+             CreateDirectoryW(PredictableFolder(temp).c_str(), nullptr);
+             WriteBytes(PredictableFolder(temp) + L"\\keep.txt", "kept");
+         },
+         true},
+        {"a file", [](const std::wstring& temp) { WriteBytes(PredictableFolder(temp), "precious"); }, false},
+        {"a hard link to a file elsewhere",
+         [](const std::wstring& temp) {
+             WriteBytes(temp + L"victim", "precious");
+             CreateHardLinkW(PredictableFolder(temp).c_str(), (temp + L"victim").c_str(), nullptr);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring temp = MakeTemp(L"taken");
+        c.make(temp);
+        const std::vector<std::wstring> before = engine_test::EnumerationOrder(PredictableFolder(temp));
+        const std::string bytesBefore = ReadBytes(PredictableFolder(temp));
+        const DWORD attributesBefore = GetFileAttributesW(PredictableFolder(temp).c_str());
+        ASSERT_NE(attributesBefore, INVALID_FILE_ATTRIBUTES);
+        ScopedHandle held;
+        if (c.holdFolder) {
+            held = ScopedHandle(CreateFileW(PredictableFolder(temp).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+            ASSERT_TRUE(held.IsValid());
         }
         DeleteFileW(kReport);
-
-        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-        const DWORD attributes = GetFileAttributesW(FolderOf(temp).c_str());
-        ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-        if (c.hardLink) {
-            // Left as it is; the copy goes to a fresh folder beside it.
-            EXPECT_EQ(run.exitCode, 0u);
-            EXPECT_FALSE(attributes & FILE_ATTRIBUTE_DIRECTORY) << "the link must still be there";
-            ASSERT_TRUE(WaitForFile(kReport, 20000));
-            ExpectFreshFolderBeside(temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
-        } else {
-            EXPECT_EQ(run.exitCode, 0u);
-            EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
-            EXPECT_TRUE(WaitForFile(kReport, 20000));
+        EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport).exitCode, 0u);
+        ASSERT_TRUE(WaitForFile(kReport, 20000));
+        ExpectFreshFolderIn(temp, ReportedCopyFolder(), ProbeBytes());
+        held.Close();
+        EXPECT_EQ(GetFileAttributesW(PredictableFolder(temp).c_str()), attributesBefore);
+        EXPECT_EQ(engine_test::EnumerationOrder(PredictableFolder(temp)), before);
+        EXPECT_EQ(ReadBytes(PredictableFolder(temp)), bytesBefore);
+        if (attributesBefore & FILE_ATTRIBUTE_DIRECTORY) {
+            EXPECT_EQ(ReadBytes(PredictableFolder(temp) + L"\\keep.txt"), "kept");
         }
-        EXPECT_EQ(ReadBytes(victim), "precious");
-        EXPECT_TRUE(GetFileAttributesW(victim.c_str()) & FILE_ATTRIBUTE_READONLY);
+        engine_test::RemoveTree(L"C:\\reloc\\taken");
     }
 }
 
-TEST_F(Relocation, LinksAtThePrivatePathOrInPlaceOfTheCopyNeverReachTheirTargets)
+TEST_F(Relocation, LinksAtThePredictableNameOrInPlaceOfAnOldCopyNeverReachTheirTargets)
 {
     const std::wstring seeds = kSeeds;
     const std::wstring key = kProductKey;
@@ -395,43 +362,33 @@ TEST_F(Relocation, LinksAtThePrivatePathOrInPlaceOfTheCopyNeverReachTheirTargets
         {"file link in place of the copy", seeds + L"\\copy-link\\", seeds + L"\\copy-link\\" + key + L"\\~un.bin",
          victims + L"copy.txt", victims + L"copy.txt"},
     };
-    bool linksOpenAsThemselves = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::wstring realTarget = RealPath(c.target);
         if (realTarget.empty() || !SameText(RealPath(c.link), realTarget))
             GTEST_SKIP() << "the links are made from outside by seed.sh, which ctest runs through winebench";
-        ScopedHandle link = derovavuruv::OpenEntry(c.link, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, true);
-        BY_HANDLE_FILE_INFORMATION info{};
-        ASSERT_TRUE(GetFileInformationByHandle(link.Get(), &info));
-        linksOpenAsThemselves = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        link.Close();
         DeleteFileW(kReport);
-
-        const ProgramRun run = RunWithTemp(L"relocation_probe.exe", c.temp, kReport);
+        EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", c.temp, kReport).exitCode, 0u);
+        ASSERT_TRUE(WaitForFile(kReport, 20000));
+        ExpectFreshFolderIn(c.temp, ReportedCopyFolder(), ProbeBytes());
+        EXPECT_TRUE(SameText(RealPath(c.link), realTarget)) << "the link must still lead to its target";
         EXPECT_EQ(ReadBytes(c.precious), "precious");
         EXPECT_FALSE(Exists(c.target + L"\\~un.bin")) << "nothing may be copied into a folder target";
-        if (linksOpenAsThemselves) {
-            // Opened as itself, the link really stands at the private path: it goes, and relocation goes on.
-            EXPECT_EQ(run.exitCode, 0u);
-            EXPECT_TRUE(WaitForFile(kReport, 20000));
-            EXPECT_FALSE(SameText(RealPath(c.link), realTarget)) << "the link itself must be gone";
-        } else {
-            // Opened, the link is its target, whose real path is elsewhere: nothing is removed, a target that is
-            // a folder does not get the private folder's owner and access list either, and the copy goes to a
-            // fresh folder beside the link.
-            EXPECT_EQ(run.exitCode, 0u);
-            if (c.link == c.temp + key) {
-                EXPECT_FALSE(derovavuruv::OpenPrivateFolder(LocateWithTemp(c.temp)).IsValid());
-            }
-            EXPECT_TRUE(SameText(RealPath(c.link), realTarget)) << "the link must still lead to its target";
-            ASSERT_TRUE(WaitForFile(kReport, 20000));
-            ExpectFreshFolderBeside(c.temp, ReadBytes(L"C:\\bench\\relocation_probe.exe"));
-        }
     }
-    if (!linksOpenAsThemselves)
-        GTEST_SKIP() << "Wine opens every link as its target, so a link cannot be removed as a link here; only its "
-                        "refusal with the target intact was checked";
+}
+
+TEST_F(Relocation, ATemporaryFolderNotOnALocalFixedVolumeEndsRelocationWithNothingChanged)
+{
+    // R: is made a network drive by seed.sh.
+    if (GetDriveTypeW(L"R:\\") != DRIVE_REMOTE)
+        GTEST_SKIP() << "the network drive R: is made from outside by seed.sh, which ctest runs through winebench";
+    const std::wstring temp = L"R:\\temp\\";
+    ASSERT_TRUE(Exists(temp));
+    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_FALSE(WaitForFile(kReport, 1000)) << "nothing may be started";
+    EXPECT_EQ(engine_test::EnumerationOrder(L"R:\\temp"), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(ReadBytes(L"R:\\temp\\keep.txt"), "kept");
 }
 
 TEST_F(Relocation, ARedirectedTempFolderIsFollowedToWhereItReallyIs)
@@ -440,38 +397,74 @@ TEST_F(Relocation, ARedirectedTempFolderIsFollowedToWhereItReallyIs)
     const std::wstring real = std::wstring(kSeeds) + L"\\real-temp";
     if (!SameText(RealPath(temp), RealPath(real)) || RealPath(real).empty())
         GTEST_SKIP() << "the link is made from outside by seed.sh, which ctest runs through winebench";
-    DeleteFileW(kReport);
-    const ProgramRun run = RunWithTemp(L"relocation_probe.exe", temp, kReport);
-    EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_TRUE(WaitForFile(kReport, 20000));
-    EXPECT_EQ(ReadBytes(real + L"\\" + kProductKey + L"\\~un.bin"), ReadBytes(L"C:\\bench\\relocation_probe.exe"));
+    EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport).exitCode, 0u);
+    ASSERT_TRUE(WaitForFile(kReport, 20000));
+    const std::wstring folder = ReportedCopyFolder();
+    ExpectFreshFolderIn(temp, folder, ProbeBytes());
+    ExpectFreshFolderIn(real, RealPath(folder).substr(4), ProbeBytes());
 }
 
-TEST_F(Relocation, TheHeldFolderCanBeNeitherRenamedNorRemoved)
+TEST_F(Relocation, OnlyTheUsersTemporaryFolderIsAPlaceHereAndItIsNotSafe)
 {
-    const derovavuruv::PrivateLocation location = LocateWithTemp(MakeTemp(L"held"));
-    EXPECT_TRUE(SameText(location.realFolder, L"\\\\?\\C:\\reloc\\held\\" + std::wstring(kProductKey)));
-    ScopedHandle folder = derovavuruv::OpenPrivateFolder(location);
-    ASSERT_TRUE(folder.IsValid());
+    const std::wstring temp = MakeTemp(L"places");
+    const std::vector<derovavuruv::PrivatePlace> places = PlacesWithTemp(temp);
+    ASSERT_EQ(places.size(), 1u) << "C:\\Windows\\Temp must not be taken for safe where access lists are not kept";
+    EXPECT_EQ(places[0].location.folder, L"C:\\reloc\\places");
+    EXPECT_TRUE(SameText(places[0].location.realFolder, L"\\\\?\\C:\\reloc\\places"));
+    EXPECT_FALSE(places[0].safe);
+}
 
-    const std::wstring away = L"C:\\reloc\\held\\away";
-    EXPECT_FALSE(MoveFileW(location.folder.c_str(), away.c_str()));
+TEST_F(Relocation, TheMadeFolderIsNewHeldAndCarriesTheSecurityFromItsFirstMoment)
+{
+    const std::wstring temp = MakeTemp(L"made");
+    const std::vector<derovavuruv::PrivatePlace> places = PlacesWithTemp(temp);
+    ASSERT_FALSE(places.empty());
+    const derovavuruv::PrivatePlace place = places.back();
+    derovavuruv::PrivateLocation made;
+    ScopedHandle folder = derovavuruv::MakePrivateFolder(place, made);
+    ASSERT_TRUE(folder.IsValid());
+    ExpectFreshName(temp, made.folder);
+    EXPECT_TRUE(SameText(made.realFolder, L"\\\\?\\" + made.folder));
+    EXPECT_TRUE(engine_test::EnumerationOrder(made.folder).empty());
+
+    const std::wstring away = L"C:\\reloc\\made\\away";
+    EXPECT_FALSE(MoveFileW(made.folder.c_str(), away.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_FALSE(RemoveDirectoryW(location.folder.c_str()));
+    EXPECT_FALSE(RemoveDirectoryW(made.folder.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                              nullptr, &dacl, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    const bool kept = (control & SE_DACL_PROTECTED) && owner && IsWellKnownSid(owner, WinBuiltinAdministratorsSid) && dacl
+        && dacl->AceCount == 2;
+    LocalFree(descriptor);
     // Nothing else stood in the way: once the handle is gone, the same rename goes through.
     folder.Close();
-    EXPECT_TRUE(MoveFileW(location.folder.c_str(), away.c_str()));
+    EXPECT_TRUE(MoveFileW(made.folder.c_str(), away.c_str()));
+    // Wine keeps a file's security descriptor only where it stores one in extended attributes; elsewhere it
+    // reports one made up from the Unix permissions, and only real Windows can show the owner and list given.
+    if (!kept)
+        GTEST_SKIP() << "this Wine prefix does not keep file security descriptors";
 }
 
 TEST_F(Relocation, TheHeldCopyCanBeNeitherRewrittenRenamedNorDeleted)
 {
-    const derovavuruv::PrivateLocation location = LocateWithTemp(MakeTemp(L"copy"));
-    ScopedHandle folder = derovavuruv::OpenPrivateFolder(location);
+    const std::vector<derovavuruv::PrivatePlace> places = PlacesWithTemp(MakeTemp(L"copy"));
+    ASSERT_FALSE(places.empty());
+    const derovavuruv::PrivatePlace place = places.back();
+    derovavuruv::PrivateLocation made;
+    ScopedHandle folder = derovavuruv::MakePrivateFolder(place, made);
     ASSERT_TRUE(folder.IsValid());
-    ScopedHandle copy = derovavuruv::WriteHeldCopy(location, derovavuruv::RelocationTiming());
+    ScopedHandle copy = derovavuruv::WriteHeldCopy(made);
     ASSERT_TRUE(copy.IsValid());
-    const std::wstring copyPath = derovavuruv::CopyPath(location.folder);
+    const std::wstring copyPath = derovavuruv::CopyPath(made.folder);
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     EXPECT_EQ(ReadBytes(copyPath), ReadBytes(self));
@@ -479,8 +472,11 @@ TEST_F(Relocation, TheHeldCopyCanBeNeitherRewrittenRenamedNorDeleted)
     ScopedHandle writer(CreateFileW(copyPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_FALSE(writer.IsValid());
-    EXPECT_FALSE(MoveFileW(copyPath.c_str(), (location.folder + L"\\other").c_str()));
+    EXPECT_FALSE(MoveFileW(copyPath.c_str(), (made.folder + L"\\other").c_str()));
     EXPECT_FALSE(DeleteFileW(copyPath.c_str()));
+    // A second copy into the same folder is refused: the name is taken, and nothing is ever written over.
+    EXPECT_FALSE(derovavuruv::WriteHeldCopy(made).IsValid());
+    EXPECT_EQ(ReadBytes(copyPath), ReadBytes(self));
     copy.Close();
     EXPECT_TRUE(DeleteFileW(copyPath.c_str())) << "nothing but the held handle stood in the way";
 }
@@ -512,34 +508,21 @@ TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
     EXPECT_TRUE(Exists(kReport));
 }
 
-TEST_F(Relocation, TheCopyAndThenItsFolderAreScheduledForDeletionAtRestart)
-{
-    const std::wstring temp = MakeTemp(L"restart");
-    const std::wstring realFolder = L"C:\\reloc\\restart\\" + std::wstring(kProductKey);
-    for (int run = 1; run <= 2; ++run) {
-        // The second run comes before any restart: the pending entries must not stand in its way.
-        SCOPED_TRACE(run);
-        DeleteFileW(kReport);
-        EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport).exitCode, 0u);
-        ASSERT_TRUE(WaitForFile(kReport, 20000));
-        EXPECT_TRUE(CopyThenFolderScheduled(realFolder));
-    }
-}
-
 TEST_F(Relocation, ARunSwitchFromAnywhereElseSchedulesNothing)
 {
-    // Even with a private copy present, a program that is not that copy must not schedule it.
+    // Even with a copy in a folder of the private folders' form, a program that is not that copy must not
+    // schedule it.
     const std::wstring temp = MakeTemp(L"direct");
-    CreateDirectoryW(FolderOf(temp).c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(L"C:\\bench\\relocation_probe.exe", CopyOf(temp).c_str(), FALSE));
-    DeleteFileW(kReport);
+    const std::wstring folder = temp + kProductKey + L"-0123456789abcdef0123456789abcdef";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(L"C:\\bench\\relocation_probe.exe", derovavuruv::CopyPath(folder).c_str(), FALSE));
     EXPECT_EQ(RunWithTemp(L"relocation_probe.exe", temp, kReport, L" -runbin").exitCode, 0u);
     ASSERT_TRUE(WaitForFile(kReport, 20000));
     EXPECT_FALSE(MentionsFolder(L"C:\\reloc\\direct"));
     EXPECT_FALSE(ScheduledForDeletion(L"\\??\\C:\\bench\\relocation_probe.exe"));
 }
 
-TEST_F(Relocation, TheFolderSecurityMakesAdministratorsOwnerAndGrantsTheUserOnlyReadAndRun)
+TEST_F(Relocation, TheFolderSecurityMakesAdministratorsOwnerAndLetsInOnlyAdministratorsAndSystem)
 {
     derovavuruv::PrivateFolderSecurity security;
     ASSERT_TRUE(security.IsValid());
@@ -547,7 +530,7 @@ TEST_F(Relocation, TheFolderSecurityMakesAdministratorsOwnerAndGrantsTheUserOnly
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
-    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing may be inherited from %TEMP%";
+    EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing may be inherited from the place";
     PSID owner = nullptr;
     BOOL ownerDefaulted = TRUE;
     ASSERT_TRUE(GetSecurityDescriptorOwner(descriptor, &owner, &ownerDefaulted));
@@ -558,75 +541,18 @@ TEST_F(Relocation, TheFolderSecurityMakesAdministratorsOwnerAndGrantsTheUserOnly
     BOOL aclDefaulted = TRUE;
     ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &present, &acl, &aclDefaulted));
     ASSERT_TRUE(present && acl && IsValidAcl(acl));
-    ASSERT_EQ(acl->AceCount, 3);
-
-    HANDLE token = nullptr;
-    ASSERT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
-    BYTE userBuffer[256];
-    DWORD size = sizeof(userBuffer);
-    ASSERT_TRUE(GetTokenInformation(token, TokenUser, userBuffer, size, &size));
-    CloseHandle(token);
-    const PSID user = reinterpret_cast<TOKEN_USER*>(userBuffer)->User.Sid;
-
-    struct Entry {
-        const char* who;
-        DWORD mask;
-    };
-    const Entry entries[] = {{"Administrators", FILE_ALL_ACCESS},
-                             {"SYSTEM", FILE_ALL_ACCESS},
-                             {"the user", FILE_GENERIC_READ | FILE_GENERIC_EXECUTE}};
-    for (DWORD i = 0; i < 3; ++i) {
-        SCOPED_TRACE(entries[i].who);
+    ASSERT_EQ(acl->AceCount, 2);
+    const WELL_KNOWN_SID_TYPE trustees[] = {WinBuiltinAdministratorsSid, WinLocalSystemSid};
+    for (DWORD i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
         void* raw = nullptr;
         ASSERT_TRUE(GetAce(acl, i, &raw));
         auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(raw);
         EXPECT_EQ(ace->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
         EXPECT_EQ(ace->Header.AceFlags, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
-        EXPECT_EQ(ace->Mask, entries[i].mask);
-        // No write, delete or permission change for the user who could otherwise swap the copy.
-        if (i == 2) {
-            EXPECT_EQ(ace->Mask & (FILE_WRITE_DATA | FILE_APPEND_DATA | DELETE | FILE_DELETE_CHILD | WRITE_DAC | WRITE_OWNER), 0u);
-        }
-        PSID sid = &ace->SidStart;
-        if (i == 0) {
-            EXPECT_TRUE(IsWellKnownSid(sid, WinBuiltinAdministratorsSid));
-        } else if (i == 1) {
-            EXPECT_TRUE(IsWellKnownSid(sid, WinLocalSystemSid));
-        } else {
-            EXPECT_TRUE(EqualSid(sid, user));
-        }
+        EXPECT_EQ(ace->Mask, static_cast<DWORD>(FILE_ALL_ACCESS));
+        EXPECT_TRUE(IsWellKnownSid(&ace->SidStart, trustees[i]));
     }
-}
-
-TEST_F(Relocation, TheFolderSecurityIsOnTheFolderWhetherMadeOrFoundThere)
-{
-    bool kept = true;
-    for (const wchar_t* name : {L"made", L"found"}) {
-        SCOPED_TRACE(Narrow(name));
-        const derovavuruv::PrivateLocation location = LocateWithTemp(MakeTemp(name));
-        if (name[0] == L'f') {
-            ASSERT_TRUE(CreateDirectoryW(location.folder.c_str(), nullptr));
-        }
-        ASSERT_TRUE(derovavuruv::OpenPrivateFolder(location).IsValid());
-
-        PSID owner = nullptr;
-        PACL dacl = nullptr;
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        ASSERT_EQ(GetNamedSecurityInfoW(location.folder.c_str(), SE_FILE_OBJECT,
-                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl,
-                                        nullptr, &descriptor),
-                  static_cast<DWORD>(ERROR_SUCCESS));
-        SECURITY_DESCRIPTOR_CONTROL control = 0;
-        DWORD revision = 0;
-        GetSecurityDescriptorControl(descriptor, &control, &revision);
-        kept = kept && (control & SE_DACL_PROTECTED) && owner && IsWellKnownSid(owner, WinBuiltinAdministratorsSid) &&
-               dacl && dacl->AceCount == 3;
-        LocalFree(descriptor);
-    }
-    // Wine keeps a file's security descriptor only where it stores one in extended attributes; elsewhere it
-    // reports one made up from the Unix permissions, and only real Windows can show the applied owner and list.
-    if (!kept)
-        GTEST_SKIP() << "this Wine prefix does not keep file security descriptors";
 }
 
 using Claim = derovavuruv::SingleUninstall::Claim;

@@ -463,15 +463,19 @@ std::vector<std::wstring> PendingDeletionsIn(const std::wstring& folder)
 // gives the user's own account every folder, so no path here is safe to leave to the restart).
 TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
 {
+    using AtRestart = derovavuruv::ParkingFolder::AtRestart;
     struct Case {
         const char* what;
         bool running;  // a running program's image; otherwise held open without delete sharing
         bool parking;
+        AtRestart atRestart;
     };
     const Case cases[] = {
-        {"a running program's image, with a parking folder", true, true},
-        {"a running program's image, without one", true, false},
-        {"a file held without delete sharing", false, true},
+        {"a running program's image, with a parking folder", true, true, AtRestart::Deletes},
+        {"a running program's image, without one", true, false, AtRestart::Deletes},
+        {"a running program's image, with a folder that deletes nothing at the restart", true, true,
+         AtRestart::DeletesNothing},
+        {"a file held without delete sharing", false, true, AtRestart::Deletes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -482,7 +486,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         const std::wstring inUse = install + L"\\Game\\bin\\game.exe";
         ASSERT_TRUE(MakeFolder(dir / L"Parking"));
         std::unique_ptr<derovavuruv::ParkingFolder> parking
-            = c.parking ? derovavuruv::ParkingFolder::Open(Long(dir / L"Parking")) : nullptr;
+            = c.parking ? derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"), c.atRestart) : nullptr;
         ASSERT_EQ(parking != nullptr, c.parking);
         std::unique_ptr<RunningCopy> running;
         HANDLE held = INVALID_HANDLE_VALUE;
@@ -496,6 +500,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         }
 
         InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
+        const size_t pendingBefore = PendingDeletions().size();
         const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {}, parking.get());
         running.reset();
         if (held != INVALID_HANDLE_VALUE)
@@ -505,7 +510,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         EXPECT_FALSE(Exists(install + L"\\Game\\bin\\data.pak"));
         EXPECT_FALSE(Exists(install + L"\\Other"));
         EXPECT_TRUE(PendingDeletionsIn(install).empty()) << "nothing is scheduled where a user could change the path";
-        if (c.running && c.parking) {
+        if (c.running && c.parking && c.atRestart == AtRestart::Deletes) {
             EXPECT_FALSE(Exists(install)) << Describe(report);
             ASSERT_EQ(report.scheduledForRestart.size(), 1u) << Describe(report);
             EXPECT_EQ(report.scheduledForRestart[0].path, Long(inUse));
@@ -518,6 +523,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         } else {
             EXPECT_TRUE(Exists(inUse));
             EXPECT_TRUE(report.scheduledForRestart.empty()) << Describe(report);
+            EXPECT_EQ(PendingDeletions().size(), pendingBefore) << "nothing may be left to the restart";
             ASSERT_EQ(report.leftInUse.size(), 1u) << Describe(report);
             EXPECT_EQ(report.leftInUse[0].path, Long(inUse));
             EXPECT_EQ(report.leftInUse[0].error,
@@ -548,6 +554,7 @@ TEST(FolderRemoval, AFileTheSystemRefusesIsAFailureNotAnEntryInUse)
     EXPECT_FALSE(Exists(install + L"\\Game\\free.dat"));
 }
 
+// Also into a folder where nothing may be left to the restart: it is deleted there through its handle.
 TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItHasEnded)
 {
     ScratchFolder dir(L"caller-moves");
@@ -558,7 +565,8 @@ TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItH
     RunningCopy running(caller);
     ASSERT_TRUE(running.IsUp());
     ASSERT_TRUE(MakeFolder(dir / L"Parking"));
-    std::unique_ptr<derovavuruv::ParkingFolder> parking = derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"));
+    std::unique_ptr<derovavuruv::ParkingFolder> parking
+        = derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"), derovavuruv::ParkingFolder::AtRestart::DeletesNothing);
     ASSERT_TRUE(parking);
 
     InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
@@ -578,6 +586,7 @@ TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItH
     EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
     last.moved.Close();
     EXPECT_FALSE(ExistsAt(last.movedTo));
+    EXPECT_TRUE(PendingDeletionsIn(dir / L"Parking").empty());
 }
 
 }  // namespace
