@@ -28,8 +28,9 @@ ScopedHandle RelocateAndStartCopy(const std::wstring& switches = std::wstring(),
 // An old "~un.bin" is removed through a handle on it and the running executable written in its place; the new
 // copy comes back open for reading, shared for reading only, so that nobody can rewrite, rename or delete it.
 ScopedHandle WriteHeldCopy(const PrivateLocation& location, const RelocationTiming& timing);
-// Starts copyPath with the run switch in folder, suspended, and lets it run only when the image the system
-// started is the held file; otherwise ends it before any of its code has run.
+// Starts copyPath with the run switch in folder, suspended, handing it this process's own executable file
+// (handed_starter.h), and lets it run only when the image the system started is the held file; otherwise ends
+// it before any of its code has run.
 ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,
                            const std::wstring& switches = std::wstring());
 

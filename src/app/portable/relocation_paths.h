@@ -21,7 +21,8 @@ std::wstring SiblingFolder(const std::wstring& privateFolder, const std::wstring
 // case as the file system does.
 std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::wstring& realPrivateFolder,
                                  bool (*equals)(const std::wstring&, const std::wstring&));
-// The copy's quoted path, one space, and the run switch; nothing else.
+// The copy's quoted path, one space, and the run switch; what follows it (the handed starter, the unattended
+// switches) is the caller's.
 std::wstring CopyCommandLine(const std::wstring& copyPath);
 
 }  // namespace derovavuruv
