@@ -14,7 +14,9 @@ ScopedHandle OpenOwnImageToHandOn()
     SECURITY_ATTRIBUTES inheritable{};
     inheritable.nLength = sizeof(inheritable);
     inheritable.bInheritHandle = TRUE;
-    ScopedHandle own(::CreateFileW(path.data(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+    // Verbatim, so that an install folder deeper than MAX_PATH is no reason to fail.
+    const std::wstring verbatim = VerbatimPath(std::wstring(path.data(), length));
+    ScopedHandle own(::CreateFileW(verbatim.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                    FILE_SHARE_READ | FILE_SHARE_DELETE, &inheritable, OPEN_EXISTING, 0, nullptr));
     // The module path is a name, and the name may have been given to another file since this one started.
     const ScopedHandle image = OpenProcessImage(::GetCurrentProcess());
