@@ -1,5 +1,6 @@
 #include "app/copy_process.h"
 
+#include "app/portable/command_line.h"
 #include "app/private_folder.h"
 #include "app/restart_cleanup.h"
 #include "app/run_log.h"
@@ -38,6 +39,10 @@ std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder()
 
 int RunCopy(CWinApp& app, const UnattendedOptions& options)
 {
+    // Before the copy opens anything itself, so that the value it was told cannot name a handle of its own.
+    const StartedUninstaller started
+        = IdentifyStartedUninstaller(reinterpret_cast<HANDLE>(StarterHandleValue(::GetCommandLineW())));
+
     // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
     // because its two registry writes need not hold up the window, and joined before the process ends.
     std::thread restartCleanup([] { ScheduleCopyRemovalAtRestart(); });
@@ -49,6 +54,9 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     auto session = std::make_shared<UninstallSession>();
     session->log = OpenLog(options.logPath);
     session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
+    session->log.Line(started.folder.empty() ? L"started uninstaller: not known, so nothing may be removed: " + started.refusal
+                                             : L"started uninstaller: in " + started.folder);
+    session->startedFrom = started.folder;
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
     session->openParking = [] { return OpenOwnPrivateFolder(); };
@@ -57,10 +65,6 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
             session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
         return Ending(session->log, outcome);
     };
-
-    // While the first process is sure to be there: it waits for the claim below, and without a switch it ends
-    // right after it.
-    session->startedFrom = StartedUninstallerFolder();
 
     SingleUninstall single(kProductKey);
     const SingleUninstall::Claim claim = single.TakeAsCopy(10000);

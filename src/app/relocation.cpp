@@ -1,5 +1,7 @@
 #include "app/relocation.h"
 
+#include "app/handed_starter.h"
+#include "app/portable/command_line.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
 #include "engine/held_folder.h"
@@ -102,18 +104,24 @@ ScopedHandle WriteHeldCopy(const PrivateLocation& location)
 ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,
                            const std::wstring& switches)
 {
-    std::wstring commandLine = CopyCommandLine(copyPath) + switches;
+    // The copy learns which uninstaller was started from this file alone, handed down to it and to nothing else.
+    const ScopedHandle starter = OpenOwnImageToHandOn();
+    InheritOnly inherit(starter.Get());
+    if (!starter.IsValid() || !inherit.IsReady())
+        return ScopedHandle();
+    std::wstring commandLine
+        = CopyCommandLine(copyPath) + StarterSwitch(reinterpret_cast<std::uintptr_t>(starter.Get())) + switches;
     std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
     mutableCommandLine.push_back(L'\0');
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
+    STARTUPINFOW& startup = inherit.Startup().StartupInfo;
     startup.dwFlags = STARTF_FORCEONFEEDBACK;
     PROCESS_INFORMATION process{};
     // The copy works in its own folder: a copy that inherited the install folder as its working directory
     // would keep that folder from being removed. Suspended, so that none of it runs before it is known to be
     // the file we wrote.
-    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                                        nullptr, folder.c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(),
+                                        &startup, &process);
     ScopedHandle processHandle(process.hProcess);
     ScopedHandle threadHandle(process.hThread);
     if (!started)

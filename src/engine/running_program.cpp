@@ -1,58 +1,102 @@
 #include "engine/running_program.h"
 
-#include "framework/scoped_handle.h"
-#include "engine/portable/path_text.h"
+#include "engine/held_access.h"
+#include "engine/held_folder.h"
+#include "engine/real_path.h"
 
-#include <cwchar>
-#include <psapi.h>
 #include <tlhelp32.h>
 
+#include <vector>
+
 namespace derovavuruv {
+namespace {
 
-HANDLE OpenProcessForImagePath(DWORD processId)
+constexpr DWORD kIdentityAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+std::wstring WithoutTrailingSeparators(std::wstring path)
 {
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-    if (!process)
-        process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    return process;
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
+        path.pop_back();
+    return path;
 }
 
-std::wstring GetProcessImagePath(HANDLE process)
+// The names below the install location that lead to the program, when its path lies below it; none otherwise.
+// Both are read as the system reads a path (doubled and trailing separators, "." and ".." resolved), so that
+// the record's own spelling does not decide.
+std::vector<std::wstring> NamesBelow(const std::wstring& installLocation, const std::wstring& programPath)
 {
-    wchar_t buffer[MAX_PATH] = {};
-    if (::GetModuleFileNameExW(process, nullptr, buffer, MAX_PATH) == 0) {
-        wchar_t fallback[MAX_PATH] = {};
-        DWORD size = MAX_PATH;
-        if (!::QueryFullProcessImageNameW(process, 0, fallback, &size))
-            return std::wstring();
-        std::wmemcpy(buffer, fallback, MAX_PATH);
+    const std::wstring folder = WithoutTrailingSeparators(FullPathOf(installLocation));
+    const std::wstring program = FullPathOf(programPath);
+    std::vector<std::wstring> names;
+    if (folder.empty() || program.size() <= folder.size() + 1 || program[folder.size()] != L'\\'
+        || !SamePathText(program.substr(0, folder.size()), folder))
+        return names;
+    for (size_t at = folder.size() + 1; at <= program.size();) {
+        const size_t end = program.find(L'\\', at);
+        const size_t stop = end == std::wstring::npos ? program.size() : end;
+        if (stop > at)
+            names.push_back(program.substr(at, stop - at));
+        at = stop + 1;
     }
-    // A path that filled the buffer may come back without its NUL; the cut path is what is compared.
-    return std::wstring(buffer, wcsnlen(buffer, MAX_PATH));
+    return names;
 }
 
-bool IsProgramRunning(const std::wstring& programPath)
+ScopedHandle OpenThroughFolder(HANDLE folder, const std::vector<std::wstring>& names)
 {
+    ScopedHandle current;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const bool last = i + 1 == names.size();
+        const ChildOpen how{last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, kOpenExisting,
+                            last ? kFileOnly : kFolderOnly};
+        OpenFailure failure;
+        ScopedHandle next = OpenChild(current.IsValid() ? current.Get() : folder, names[i], how, failure);
+        if (!next.IsValid())
+            return ScopedHandle();
+        current = std::move(next);
+    }
+    return current;
+}
+
+}  // namespace
+
+ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring& installLocation,
+                                 const std::wstring& programPath)
+{
+    if (folder.GetState() == InstallFolder::State::Folder && folder.Handle() != nullptr
+        && folder.Handle() != INVALID_HANDLE_VALUE) {
+        const std::vector<std::wstring> names = NamesBelow(installLocation, programPath);
+        if (!names.empty())
+            return OpenThroughFolder(folder.Handle(), names);
+    }
+    const std::wstring full = FullPathOf(programPath);
+    if (full.empty())
+        return ScopedHandle();
+    ScopedHandle program = OpenFollowing(VerbatimPath(full), kIdentityAccess, kShareAll);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!program.IsValid() || !::GetFileInformationByHandle(program.Get(), &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ScopedHandle();
+    return program;
+}
+
+bool IsRunningImage(HANDLE program)
+{
+    FileIdentity wanted;
+    if (!ReadIdentity(program, wanted))
+        return false;
     ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot.IsValid())
-        return false;
-
-    PROCESSENTRY32W entry = {};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    if (!::Process32FirstW(snapshot.Get(), &entry))
-        return false;
-
-    const std::wstring wanted = PathStem(programPath);
-    do {
-        ScopedHandle process(OpenProcessForImagePath(entry.th32ProcessID));
+    for (BOOL more = snapshot.IsValid() && ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
         if (!process.IsValid())
             continue;
-        const std::wstring imagePath = GetProcessImagePath(process.Get());
-        if (imagePath.empty())
-            continue;
-        if (PathStem(imagePath) == wanted)
+        const ScopedHandle image = OpenProcessImage(process.Get());
+        FileIdentity running;
+        if (image.IsValid() && ReadIdentity(image.Get(), running) && running == wanted)
             return true;
-    } while (::Process32NextW(snapshot.Get(), &entry));
+    }
     return false;
 }
 

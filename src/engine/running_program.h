@@ -1,5 +1,11 @@
-// Whether a program file is running, recognised by its full path without extension.
+// Whether the launcher or the game is running, judged by identity: a running process's image is the very file
+// (volume and file ID) that the record names, so that any spelling of the record (a trailing backslash, short
+// names, a junction or a substituted drive on the way, other case) finds it and no other file is taken for it.
+// Used by the thread that runs the removal, before it removes anything.
 #pragma once
+
+#include "engine/install_folder.h"
+#include "framework/scoped_handle.h"
 
 #include <windows.h>
 
@@ -7,19 +13,18 @@
 
 namespace derovavuruv {
 
-// True when some running process's program file has the same path stem as programPath: letters A-Z folded,
-// cut before the last ".", so "C:\Play\Start.EXE" is matched by "c:\play\start.bin" but not by the same name
-// in another folder. False when none does or when the process list cannot be taken.
-bool IsProgramRunning(const std::wstring& programPath);
+// Opens the recorded program for reading its identity. Where its path lies below the recorded install location
+// and the install folder is held, it is opened through that folder name by name, a link opened as the link:
+// the file that the removal would reach, whatever the path leads to by now. Elsewhere (a launcher outside the
+// install folder, a folder that is not held) it is opened by its path, links followed. Empty when it is not
+// there: a program that does not exist cannot be running.
+ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring& installLocation,
+                                 const std::wstring& programPath);
 
-// The steps IsProgramRunning takes per process, apart so that the fallbacks can be seen working.
-//
-// Opens the process for reading its program path: with PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, else
-// with PROCESS_QUERY_LIMITED_INFORMATION, which processes of higher integrity still grant. NULL if neither.
-HANDLE OpenProcessForImagePath(DWORD processId);
-// The process's program file path, cut to MAX_PATH units; empty if it cannot be read. A 32-bit caller's
-// GetModuleFileNameExW cannot read a 64-bit process and a limited handle does not admit it at all, so
-// QueryFullProcessImageNameW is asked when it gives nothing.
-std::wstring GetProcessImagePath(HANDLE process);
+// True when some running process was started from the file the handle is open on. A process whose image file
+// cannot be opened (the system's own processes, which have none; one that ended meanwhile; one that hides its
+// image from us) is passed over: such a process cannot be told from any other, and counting it as the
+// program would stop every uninstall. False, too, when the process list cannot be taken.
+bool IsRunningImage(HANDLE program);
 
 }  // namespace derovavuruv

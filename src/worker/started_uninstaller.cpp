@@ -74,18 +74,44 @@ ScopedHandle OpenParentProcess()
     return parent;
 }
 
-std::wstring StartedUninstallerFolder()
+StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
 {
-    const ScopedHandle parent = OpenParentProcess();
-    if (!parent.IsValid())
-        return std::wstring();
-    const ScopedHandle parentImage = OpenImageForReading(parent.Get());
+    StartedUninstaller started;
+    BY_HANDLE_FILE_INFORMATION starterInfo{}, ownInfo{};
+    if (!starter) {
+        started.refusal = L"the copy was not handed the started uninstaller (started directly with the run switch, "
+                          L"or by another program)";
+        return started;
+    }
+    // A pipe, a console, a process, a folder or no handle at all is not the started uninstaller.
+    if (::GetFileType(starter) != FILE_TYPE_DISK || !::GetFileInformationByHandle(starter, &starterInfo)
+        || (starterInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        started.refusal = L"the handle the copy was told of is not open on a file";
+        return started;
+    }
     const ScopedHandle ownImage = OpenImageForReading(::GetCurrentProcess());
-    if (!parentImage.IsValid() || !ownImage.IsValid() || !SameContent(parentImage.Get(), ownImage.Get()))
-        return std::wstring();
-    const std::wstring real = FinalPathOf(parentImage.Get());
+    if (!ownImage.IsValid() || !::GetFileInformationByHandle(ownImage.Get(), &ownInfo)) {
+        started.refusal = L"the copy's own image cannot be read";
+        return started;
+    }
+    // The copy's own file holds the same bytes but lies in the private folder.
+    const bool ownFile = starterInfo.dwVolumeSerialNumber == ownInfo.dwVolumeSerialNumber
+                         && starterInfo.nFileIndexHigh == ownInfo.nFileIndexHigh
+                         && starterInfo.nFileIndexLow == ownInfo.nFileIndexLow;
+    LARGE_INTEGER start{};
+    if (ownFile || !::SetFilePointerEx(starter, start, nullptr, FILE_BEGIN) || !SameContent(starter, ownImage.Get())) {
+        started.refusal = L"the file the copy was handed is not the uninstaller that started it";
+        return started;
+    }
+    const std::wstring real = FinalPathOf(starter);
     const size_t slash = real.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : real.substr(0, slash);
+    if (slash == std::wstring::npos) {
+        started.refusal = L"where the started uninstaller lies cannot be read";
+        return started;
+    }
+    ::CloseHandle(starter);
+    started.folder = real.substr(0, slash);
+    return started;
 }
 
 }  // namespace derovavuruv

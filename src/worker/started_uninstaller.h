@@ -1,11 +1,14 @@
 // Where the uninstaller that the user or a tool started lies, as the copy it relocated itself to learns it. The
-// copy takes nothing for it from its command line or any other text a user could have written: it asks the
-// system which process started it (checked to have started before it, so that a reused process ID cannot
-// pass) and which file that process was started from, and takes it for a first process of this program only
-// when that file holds the very bytes of its own image.
+// first process hands its copy a handle on its own executable file, inherited by the copy alone, and tells it
+// the handle's value; a path on the command line could name any folder, a handle names the very file. The copy
+// takes that file for the started uninstaller only when it is a file on a disk that holds the very bytes of its
+// own image without being that image. Nothing else counts: a copy started any other way knows no started
+// uninstaller, and so no folder it may remove.
 #pragma once
 
 #include "framework/scoped_handle.h"
+
+#include <windows.h>
 
 #include <string>
 
@@ -15,8 +18,16 @@ namespace derovavuruv {
 // waiting on it and asking for its image.
 ScopedHandle OpenParentProcess();
 
-// The real path (verbatim) of the folder the started uninstaller lies in, when this process was started by a
-// first process of this program; empty otherwise (started directly with the run switch, by another program).
-std::wstring StartedUninstallerFolder();
+struct StartedUninstaller {
+    // The real path (verbatim) of the folder the started uninstaller lies in; empty when it is not known.
+    std::wstring folder;
+    // Why it is not known, for the log; empty when it is.
+    std::wstring refusal;
+};
+
+// Judges the handle value the copy was told (0 when it was told none). Called before the copy opens anything
+// itself, so that the value cannot name a handle of the copy's own making. The handle is closed once it has
+// been accepted; a handle that is not what it should be is left alone, since it may be nobody's or another's.
+StartedUninstaller IdentifyStartedUninstaller(HANDLE starter);
 
 }  // namespace derovavuruv

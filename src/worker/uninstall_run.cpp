@@ -50,17 +50,29 @@ private:
     const UninstallLog* m_log;
 };
 
+// The real path of the folder the record names for the launcher; empty when it names none that can be opened.
+std::wstring LauncherFolderOf(const CInstallRecord& record)
+{
+    if (!IsQualifiedFolderText(record.LauncherPath))
+        return std::wstring();
+    std::wstring full = FullPathOf(record.LauncherPath);
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    return full.empty() ? std::wstring() : RealPathFollowing(VerbatimPath(full));
+}
+
 // Whether the folder is the started uninstaller's (install_location_rule.h): by where it really is, where a
 // link at its place leads, or, when it is not there, by the path the record names.
-bool IsLaunchersFolder(const InstallFolder& folder, const std::wstring& recorded, const std::wstring& startedFrom)
+bool IsLaunchersFolder(const InstallFolder& folder, const CInstallRecord& record, const std::wstring& startedFrom)
 {
     std::wstring places[] = {folder.RealPath(), folder.EntryPath(), std::wstring()};
     if (folder.GetState() == InstallFolder::State::Link)
         places[2] = RealPathFollowing(folder.EntryPath());
     if (places[0].empty() && places[1].empty())
-        places[0] = VerbatimPath(FullPathOf(recorded));
+        places[0] = VerbatimPath(FullPathOf(record.InstallLocation));
+    const std::wstring launcherFolder = LauncherFolderOf(record);
     for (const std::wstring& place : places)
-        if (!place.empty() && IsTiedToStartedUninstaller(place, startedFrom, SamePathText))
+        if (!place.empty() && IsTiedToStartedUninstaller(place, startedFrom, launcherFolder, SamePathText))
             return true;
     return false;
 }
@@ -121,12 +133,11 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return UninstallOutcome::NoRecord;
-    if (!IsLaunchersFolder(installFolder, record->InstallLocation, services.startedFrom)) {
+    if (!IsLaunchersFolder(installFolder, *record, services.startedFrom)) {
         log.Line(services.startedFrom.empty()
-                     ? std::wstring(L"check: install folder on a share, and the uninstaller not started from inside "
-                                    L"it: counts as no install record")
+                     ? std::wstring(L"check: the started uninstaller is not known: counts as no install record")
                      : L"check: install folder is where the uninstaller was started (" + services.startedFrom
-                         + L"), or holds it: no; counts as no install record");
+                         + L"), or holds it as the launcher's folder: no; counts as no install record");
         return UninstallOutcome::NoRecord;
     }
     if (installFolder.GetState() == InstallFolder::State::Unreachable) {
@@ -134,8 +145,9 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         return UninstallOutcome::Unreachable;
     }
     for (const std::wstring& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
-        const bool running = IsProgramRunning(program);
-        log.Line(L"check: running " + program + L": " + YesNo(running));
+        const ScopedHandle file = OpenRecordedProgram(installFolder, record->InstallLocation, program);
+        const bool running = file.IsValid() && IsRunningImage(file.Get());
+        log.Line(L"check: running " + program + L": " + (file.IsValid() ? YesNo(running) : L"no (not there)"));
         if (running)
             return UninstallOutcome::Busy;
     }

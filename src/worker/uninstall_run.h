@@ -19,8 +19,8 @@ struct UninstallServices {
     // The log and the waiting caller; null when there are none (as in the tests).
     UninstallSession* session = nullptr;
     // The real path of the folder the started uninstaller lies in, when this run is the copy it relocated
-    // itself to (started_uninstaller.h): the install folder must be that folder or hold it. Empty for a run
-    // started some other way, which the guard alone judges.
+    // itself to (started_uninstaller.h): the install folder must be that folder, or its parent where it is the
+    // launcher's folder. Empty when it is not known, and then no record is usable.
     std::wstring startedFrom;
 };
 

@@ -23,9 +23,8 @@ public:
     // removal starts, not before the window shows. Empty, or giving null, when there is none: then such entries
     // are scheduled where they are only if that is safe.
     std::function<std::unique_ptr<ParkingFolder>()> openParking;
-    // The folder of the uninstaller that started this copy (StartedUninstallerFolder), found at the copy's
-    // start: the first process of a run with a window ends as soon as the copy holds its claim, long before
-    // a removal is confirmed. Empty when the copy was started some other way.
+    // The folder of the uninstaller that started this copy (IdentifyStartedUninstaller), found at the copy's
+    // start from the file the first process handed it. Empty when it is not known: then nothing is removed.
     std::wstring startedFrom;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.

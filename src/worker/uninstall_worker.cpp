@@ -1,7 +1,6 @@
 #include "worker/uninstall_worker.h"
 
 #include "worker/reliable_post.h"
-#include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_run.h"
 
@@ -14,7 +13,7 @@ UINT __cdecl UninstallThreadProc(LPVOID pParam)
     const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
     UninstallServices services;
     services.session = start->session.get();
-    services.startedFrom = start->session ? start->session->startedFrom : StartedUninstallerFolder();
+    services.startedFrom = start->session ? start->session->startedFrom : std::wstring();
     const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
     if (start->session)
         start->session->Settle(outcome);

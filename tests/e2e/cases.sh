@@ -250,6 +250,42 @@ caller_silent_record_elsewhere() { caller_args 1 /S; }
 drive_silent_record_elsewhere() { no_window_until_done; }
 check_silent_record_elsewhere() { expect_exit 1605; nothing_removed_checks; }
 
+# The installed uninstaller started directly as the copy, as anyone may start it: no first process handed it
+# the started uninstaller, so not even the folder it lies in may go.
+seed_silent_runbin_direct() { :; }
+caller_silent_runbin_direct() { caller_args 1 -runbin /S '/LOG=C:\uninstall.log'; }
+drive_silent_runbin_direct() { no_window_until_done; }
+check_silent_runbin_direct() {
+  expect_exit 1605
+  nothing_removed_checks
+  grep -q 'started uninstaller: not known' "$c/uninstall.log" || fail "the log does not say why nothing was removed"
+}
+
+# A record that names the folder above the install, which holds other folders too: only the started
+# uninstaller's own folder may go (or the one above the launcher's folder, were the uninstaller there).
+seed_silent_record_parent() { "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games' /f "${view[@]}" >/dev/null 2>&1; }
+caller_silent_record_parent() { caller_args 1 /S; }
+drive_silent_record_parent() { no_window_until_done; }
+check_silent_record_parent() { expect_exit 1605; nothing_removed_checks; }
+
+# The game running, its folder recorded with a trailing backslash: the running file is found all the same.
+seed_silent_game_running_trailing_backslash() {
+  "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games\Brisklane\' /f "${view[@]}" >/dev/null 2>&1
+  cp "$E2E_PROGRAMS/sleeper.exe" "$install/Game/Game.exe"
+  "$WINE" 'C:\Games\Brisklane\Game\Game.exe' E2eGameUp 'C:\game-up' >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/game-up" ] && return; sleep 0.1; done
+  fail "the game did not start"
+}
+caller_silent_game_running_trailing_backslash() { caller_args 1 /S; }
+drive_silent_game_running_trailing_backslash() { no_window_until_done; pkill -f '^C:.Games.Brisklane.Game.Game[.]exe'; }
+check_silent_game_running_trailing_backslash() {
+  "$WINE64" reg query "$key" /v InstallLocation "${view[@]}" 2>/dev/null | tr -d '\r' | grep -q 'Brisklane\\$' \
+    || fail "the record was not given its trailing backslash"
+  expect_exit 1618
+  nothing_removed_checks
+  expect_there "$install/Game/Game.exe"
+}
+
 # The log asked through a link to a file of the system: refused, the file untouched, the uninstall as ever.
 seed_silent_log_link() {
   cp -p "$c/windows/win.ini" "$c/win.ini.before"

@@ -35,4 +35,31 @@ TEST(CommandLine, RunBinIsAnArgumentOfItsOwnComparedAsAWhole)
             << "command line: [" << testing::PrintToString(c.commandLine) << "]";
 }
 
+TEST(CommandLine, TheStarterHandleIsOneWellFormedArgumentAndComesBackAsItWasWritten)
+{
+    for (std::uintptr_t value : {std::uintptr_t{0x4}, std::uintptr_t{0x1A4}, std::uintptr_t{0xFFFFFFFF}})
+        EXPECT_EQ(derovavuruv::StarterHandleValue(L"\"C:\\t\\~un.bin\" -runbin" + derovavuruv::StarterSwitch(value) + L" /S"),
+                  value);
+
+    struct Given {
+        std::wstring commandLine;
+        std::uintptr_t value;
+    };
+    const Given cases[] = {
+        {L"app.exe -runbin -starter:1a4", 0x1A4},
+        {L"app.exe -runbin", 0},                                   // started directly: no identity
+        {L"app.exe -runbin -starter:", 0},
+        {L"app.exe -runbin -starter:0", 0},
+        {L"app.exe -runbin -starter:12G4", 0},
+        {L"app.exe -runbin -starter:-4", 0},
+        {L"app.exe -runbin -starter:11112222333344445", 0},          // more digits than any handle holds
+        {L"app.exe -runbin -starter:4 -starter:8", 0},               // two: neither counts
+        {L"app.exe -runbin -STARTER:4", 0},
+        {L"app.exe \"/LOG=C:\\x -starter:4.log\"", 0},             // inside another argument
+        {L"\"C:\\a -starter:4\\app.exe\" -runbin", 0},           // inside the program's own path
+    };
+    for (const Given& c : cases)
+        EXPECT_EQ(derovavuruv::StarterHandleValue(c.commandLine), c.value) << testing::PrintToString(c.commandLine);
+}
+
 }  // namespace

@@ -7,38 +7,6 @@ namespace {
 using derovavuruv::JoinName;
 using derovavuruv::JoinPath;
 using derovavuruv::ParentFolderOf;
-using derovavuruv::PathStem;
-
-TEST(PathStem, FoldsOnlyAToZAndCutsBeforeTheLastDot)
-{
-    struct Case {
-        const wchar_t* path;
-        const wchar_t* stem;
-    };
-    const Case cases[] = {
-        {L"C:\\Games\\Play\\Start.EXE", L"c:\\games\\play\\start"},
-        {L"c:\\games\\play\\start.exe", L"c:\\games\\play\\start"},
-        {L"D:\\Apps\\Play\\start.bin", L"d:\\apps\\play\\start"},
-        {L"D:\\Apps\\Play\\start.tar.gz", L"d:\\apps\\play\\start.tar"},
-        {L"D:\\My.Apps\\start", L"d:\\my"},                   // the dot in a folder name
-        {L"D:\\My.exe", L"d:\\my"},
-        {L"D:\\Apps\\start", L""},                            // no dot: the empty stem, not the path
-        {L"", L""},
-        {L"start.", L"start"},
-        {L".exe", L""},
-        {L"C:\\\u00C9T\u00C9\\\u0413\u0420\u0410.EXE", L"c:\\\u00C9t\u00C9\\\u0413\u0420\u0410"},  // É, Г, Р, А unfolded
-        {L"C:\\\uAC8C\uC784\\Play.exe", L"c:\\\uAC8C\uC784\\play"},
-        {L"C:\\@[`{\\Z.exe", L"c:\\@[`{\\z"},                 // the neighbours of A-Z stay
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PathStem(c.path), std::wstring(c.stem)) << testing::PrintToString(std::wstring(c.path));
-}
-
-TEST(PathStem, DoubledBackslashMakesADifferentStem)
-{
-    EXPECT_NE(PathStem(L"C:\\Games\\\\Play.exe"), PathStem(L"C:\\Games\\Play.exe"));
-    EXPECT_NE(PathStem(L"C:\\Games\\\u00C9.exe"), PathStem(L"C:\\Games\\\u00E9.exe"));
-}
 
 TEST(JoinPath, PutsExactlyOneBackslashAndNormalisesNothing)
 {

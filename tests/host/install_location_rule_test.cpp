@@ -141,34 +141,50 @@ TEST(InstallLocationRule, LoopbackServerNamesInEverySpellingTheSystemAccepts)
         EXPECT_EQ(IsLoopbackServerName(c.path), c.expected) << testing::PrintToString(std::wstring(c.path));
 }
 
-TEST(InstallLocationRule, AFolderIsTheLaunchersWhenItIsOrHoldsTheFolderTheUninstallerWasStartedFrom)
+TEST(InstallLocationRule, AFolderIsTheLaunchersOnlyWhenItHoldsTheStartedUninstallerItself)
 {
     struct TieCase {
         const wchar_t* install;
-        const wchar_t* started;  // empty: a run started some other way
+        const wchar_t* started;   // empty: the started uninstaller is not known
+        const wchar_t* launcher;  // the real path of the record's LauncherPath; empty when it names none
         bool tied;
     };
+    const wchar_t* const kInstall = L"\\\\?\\C:\\Games\\Brisklane";
+    const wchar_t* const kLauncher = L"\\\\?\\C:\\Games\\Brisklane\\Launcher";
     const TieCase cases[] = {
-        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane", true},
-        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\c:\\games\\BRISKLANE", true},
-        {L"\\\\?\\C:\\Games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane\\Uninstall", true},  // holds it
-        {L"C:\\Games\\Brisklane\\", L"\\\\?\\C:\\Games\\Brisklane", true},
-        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\UNC\\fileserver\\games\\Brisklane", true},
-        {L"\\\\?\\C:\\Games\\Other", L"\\\\?\\C:\\Games\\Brisklane", false},  // another folder
-        {L"\\\\?\\C:\\Games\\Brisk", L"\\\\?\\C:\\Games\\Brisklane", false},  // a name that starts alike
-        {L"\\\\?\\C:\\Games\\Brisklane\\Game", L"\\\\?\\C:\\Games\\Brisklane", false},  // below it
-        {L"\\\\?\\D:\\Games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane", false},
-        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\C:\\Games\\Brisklane", false},
-        {L"\\\\?\\C:\\Games\\Brisklane", L"", true},  // started elsewhere: the guard judges
-        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"", false},  // a share only from inside it
-        {L"\\\\fileserver\\games\\Brisklane", L"", false},
-        {L"\\\\localhost.\\C$\\Games\\Brisklane", L"", false},
-        {L"", L"\\\\?\\C:\\Games\\Brisklane", false},
+        {kInstall, kInstall, L"", true},
+        {kInstall, L"\\\\?\\c:\\games\\BRISKLANE", L"", true},
+        {L"C:\\Games\\Brisklane\\", kInstall, L"", true},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"", true},
+        // The parent only of the launcher's own folder, as the record names it.
+        {kInstall, kLauncher, kLauncher, true},
+        {kInstall, kLauncher, L"\\\\?\\c:\\GAMES\\brisklane\\launcher\\", true},
+        {kInstall, kLauncher, L"", false},
+        {kInstall, kLauncher, L"\\\\?\\C:\\Games\\Brisklane\\Game", false},
+        {kInstall, L"\\\\?\\C:\\Games\\Brisklane\\Launcher\\bin", kLauncher, false},
+        {L"\\\\?\\C:\\Games", kLauncher, kLauncher, false},         // the grandparent
+        {L"\\\\?\\C:\\Games", kInstall, kLauncher, false},          // the launcher lies elsewhere
+        // Where the record says the launcher lies in the uninstaller's own folder, that folder's parent goes.
+        {L"\\\\?\\C:\\Games", kInstall, kInstall, true},
+        {L"\\\\?\\C:\\Games", kInstall, L"", false},
+        {L"\\\\?\\C:", L"\\\\?\\C:\\Launcher", L"\\\\?\\C:\\Launcher", false},  // never a root
+        {L"\\\\?\\UNC\\fileserver\\games", L"\\\\?\\UNC\\fileserver\\games\\L", L"\\\\?\\UNC\\fileserver\\games\\L", false},
+        {L"\\\\?\\C:\\Games\\Other", kInstall, L"", false},       // another folder
+        {L"\\\\?\\C:\\Games\\Brisk", kInstall, L"", false},       // a name that starts alike
+        {L"\\\\?\\C:\\Games\\Brisklane\\Game", kInstall, L"", false},  // below it
+        {L"\\\\?\\D:\\Games\\Brisklane", kInstall, L"", false},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", kInstall, L"", false},
+        // Not known how it was started: nothing is the launcher's, a share no more than a local folder.
+        {kInstall, L"", L"", false},
+        {kInstall, L"", kInstall, false},
+        {L"\\\\fileserver\\games\\Brisklane", L"", L"", false},
+        {L"", kInstall, L"", false},
     };
     for (const TieCase& c : cases)
-        EXPECT_EQ(derovavuruv::IsTiedToStartedUninstaller(c.install, c.started, FoldedEqual), c.tied)
+        EXPECT_EQ(derovavuruv::IsTiedToStartedUninstaller(c.install, c.started, c.launcher, FoldedEqual), c.tied)
             << testing::PrintToString(std::wstring(c.install)) << " started from "
-            << testing::PrintToString(std::wstring(c.started));
+            << testing::PrintToString(std::wstring(c.started)) << ", launcher in "
+            << testing::PrintToString(std::wstring(c.launcher));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The start-up decision, free of Windows: run mode is chosen by the switch given as an argument of its own.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace derovavuruv {
@@ -12,5 +13,16 @@ inline constexpr wchar_t kRunBinSwitch[] = L"-runbin";
 // (case-sensitive). Text that merely holds it, inside a path, a quoted argument or "/LOG=...-runbin.log",
 // does not count: a path of the caller's choosing must not turn the installed uninstaller into the copy.
 bool CommandLineHasRunBin(const std::wstring& commandLine);
+
+// The switch by which the first process tells its copy which of the copy's handles it inherited on the
+// started uninstaller's own file: "-starter:" and the handle's value in hexadecimal.
+inline constexpr wchar_t kStarterSwitch[] = L"-starter:";
+
+// " -starter:<hex>", to follow the run switch.
+std::wstring StarterSwitch(std::uintptr_t handleValue);
+
+// The handle value of the one argument that is "-starter:" followed by 1 to 16 hexadecimal digits, not 0;
+// 0 when there is none, when it is malformed, or when there are several (nobody can say which one counts).
+std::uintptr_t StarterHandleValue(const std::wstring& commandLine);
 
 }  // namespace derovavuruv

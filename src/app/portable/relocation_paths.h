@@ -21,7 +21,8 @@ std::wstring PrivateFolderName(const std::wstring& productKey, const unsigned ch
 std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::wstring& realPlace,
                                  const std::wstring& productKey,
                                  bool (*equals)(const std::wstring&, const std::wstring&));
-// The copy's quoted path, one space, and the run switch; nothing else.
+// The copy's quoted path, one space, and the run switch; what follows it (the handed starter, the unattended
+// switches) is the caller's.
 std::wstring CopyCommandLine(const std::wstring& copyPath);
 
 }  // namespace derovavuruv

@@ -90,6 +90,11 @@ bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& other, Pat
     return equals(other.substr(0, folder.size()), folder);
 }
 
+bool IsSameFolder(const std::wstring& a, const std::wstring& b, PathTextEquals equals)
+{
+    return a.size() == b.size() && equals(a, b);
+}
+
 // The system's numeric IPv4 spellings: one to four parts, each decimal, octal (leading 0) or hexadecimal
 // (0x); the last part fills the remaining bytes.
 bool ParseIpv4(const std::wstring& text, std::uint32_t& address)
@@ -309,12 +314,18 @@ bool IsRemovableRealFolder(const std::wstring& realPath, const ProtectedFolders&
 }
 
 bool IsTiedToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
-                                PathTextEquals equals)
+                                const std::wstring& launcherFolder, PathTextEquals equals)
 {
     const std::wstring folder = Canonical(WithoutVerbatimPrefix(installRealPath));
-    if (startedFolder.empty())
-        return RootOf(folder).server.empty() && !(folder.size() >= 2 && folder[0] == L'\\' && folder[1] == L'\\');
-    return IsSameOrAncestor(folder, Canonical(WithoutVerbatimPrefix(startedFolder)), equals);
+    const std::wstring started = Canonical(WithoutVerbatimPrefix(startedFolder));
+    if (folder.empty() || started.empty())
+        return false;
+    if (IsSameFolder(folder, started, equals))
+        return true;
+    const std::wstring launcher = Canonical(WithoutVerbatimPrefix(launcherFolder));
+    const size_t slash = started.rfind(L'\\');
+    return !launcher.empty() && IsSameFolder(started, launcher, equals) && slash != std::wstring::npos
+           && RootOf(started).length <= slash && IsSameFolder(folder, started.substr(0, slash), equals);
 }
 
 }  // namespace derovavuruv

@@ -41,13 +41,14 @@ bool IsQualifiedFolderText(const std::wstring& recorded);
 bool IsRemovableRealFolder(const std::wstring& realPath, const ProtectedFolders& protectedFolders,
                            PathTextEquals equals);
 
-// The folder is the launcher's: when the run is the copy of an uninstaller that was started from a folder
-// (startedFolder, its real path), the folder removed must be that folder or one that holds it, so that a record
-// naming any other folder counts as none. Without a started folder (a run started some other way) the guard
-// above is the only judge, and a share is refused: what a UNC path reaches cannot be told from here, unless
-// the uninstaller was started from inside it.
+// The folder is the launcher's: the folder removed must be the one the started uninstaller lies in
+// (startedFolder, its real path), or the folder that holds that one where the uninstaller lies in the
+// launcher's own folder (launcherFolder, the real path of the record's LauncherPath; empty when it names
+// none). Any other folder, an ancestor further up included, counts as none; so does every folder when the
+// started uninstaller is not known, however the run was started. A share is thus removed only when the
+// uninstaller was started from inside it.
 bool IsTiedToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
-                                PathTextEquals equals);
+                                const std::wstring& launcherFolder, PathTextEquals equals);
 
 // "\\?\C:\x" gives "C:\x", "\\?\UNC\server\share\x" gives "\\server\share\x"; other text is returned unchanged.
 std::wstring WithoutVerbatimPrefix(const std::wstring& path);

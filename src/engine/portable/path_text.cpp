@@ -57,19 +57,6 @@ std::wstring ParentFolderOf(const std::wstring& path)
     return slash + 1 == root ? path.substr(0, root) : path.substr(0, slash);
 }
 
-std::wstring PathStem(const std::wstring& path)
-{
-    const std::wstring::size_type dot = path.rfind(L'.');
-    if (dot == std::wstring::npos)
-        return {};
-    std::wstring stem = path.substr(0, dot);
-    for (wchar_t& ch : stem) {
-        if (ch >= L'A' && ch <= L'Z')
-            ch = static_cast<wchar_t>(ch - L'A' + L'a');
-    }
-    return stem;
-}
-
 bool IsSingleName(const std::wstring& name)
 {
     return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;

@@ -18,11 +18,6 @@ std::wstring JoinName(const std::wstring& folder, const std::wstring& name);
 // "\\server\share\", "\\?\UNC\server\share\". Empty for a root itself or a bare name.
 std::wstring ParentFolderOf(const std::wstring& path);
 
-// The text a running program is recognised by: A-Z folded to a-z (no other letter folded), cut before the
-// last "." anywhere in the path, even one in a folder name. A path without any "." has the empty stem, so it
-// matches only other dot-less paths.
-std::wstring PathStem(const std::wstring& path);
-
 // A name that stays in the folder it is joined to: no separator, no drive or stream colon, not "." or "..".
 bool IsSingleName(const std::wstring& name);
 

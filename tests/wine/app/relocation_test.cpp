@@ -1,7 +1,9 @@
 // Relocation against the real file system, registry and processes of the bench's prefix. The probe relocates
-// with the product's own code and, started as the copy, writes down its command line and working directory.
+// with the product's own code and, started as the copy, writes down its command line, working directory and
+// the folder of the uninstaller that started it.
 // Links cannot be made from a Windows program under Wine; seed.sh makes them from outside, below
 // C:\relocation-seeds, before this executable starts.
+#include "app/portable/command_line.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
 #include "app/relocation.h"
@@ -16,6 +18,8 @@
 #include <windows.h>
 #include <aclapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -184,6 +188,20 @@ std::wstring ReportedCopyFolder()
     return text.size() > 1 && text[0] == L'"' && end != std::wstring::npos ? text.substr(1, end - 1) : std::wstring();
 }
 
+// The probe's report, line by line: its command line, its working folder, the started uninstaller's folder.
+std::vector<std::wstring> ReportLines()
+{
+    const std::string bytes = ReadBytes(kReport);
+    const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    std::vector<std::wstring> lines;
+    for (size_t at = 0; !text.empty() && at <= text.size();) {
+        const size_t end = std::min(text.find(L'\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 std::wstring WithoutTrailingBackslash(std::wstring path)
 {
     while (path.size() > 3 && path.back() == L'\\')
@@ -265,13 +283,15 @@ TEST_F(Relocation, StartsTheCopyQuotedInAFolderMadeForEachRunAndOutsideTheSafePl
             ASSERT_TRUE(WaitForFile(kReport, 20000)) << "the copy was not started";
             const std::wstring folder = ReportedCopyFolder();
             ExpectFreshFolderIn(temp, folder, ProbeBytes());
-            const std::string bytes = ReadBytes(kReport);
-            const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
-            const size_t newline = text.find(L'\n');
-            ASSERT_NE(newline, std::wstring::npos);
-            EXPECT_EQ(Narrow(text.substr(0, newline)), Narrow(L"\"" + derovavuruv::CopyPath(folder) + L"\" -runbin"));
+            const std::vector<std::wstring> lines = ReportLines();
+            ASSERT_EQ(lines.size(), 3u);
+            // The run switch, then the handle on the started uninstaller's own file, which nobody else inherits.
+            const std::wstring expected = L"\"" + derovavuruv::CopyPath(folder) + L"\" -runbin -starter:";
+            EXPECT_EQ(Narrow(lines[0].substr(0, expected.size())), Narrow(expected));
+            EXPECT_NE(derovavuruv::StarterHandleValue(lines[0]), 0u);
             // The copy's working directory is its own folder, not the one it was started from.
-            EXPECT_EQ(Narrow(FullPath(text.substr(newline + 1))), Narrow(FullPath(folder)));
+            EXPECT_EQ(Narrow(FullPath(lines[1])), Narrow(FullPath(folder)));
+            EXPECT_TRUE(SameText(lines[2], L"\\\\?\\C:\\bench")) << Narrow(lines[2]);
             // The probe reports only after it has scheduled what it would.
             EXPECT_FALSE(MentionsFolder(L"C:\\reloc")) << "something was left to the restart";
             if (run == 1)
@@ -520,6 +540,71 @@ TEST_F(Relocation, ARunSwitchFromAnywhereElseSchedulesNothing)
     ASSERT_TRUE(WaitForFile(kReport, 20000));
     EXPECT_FALSE(MentionsFolder(L"C:\\reloc\\direct"));
     EXPECT_FALSE(ScheduledForDeletion(L"\\??\\C:\\bench\\relocation_probe.exe"));
+}
+
+// Starts the probe as the copy directly, as anyone could, with starterArgument on its command line and, when
+// given, inheriting one handle; the folder of the started uninstaller that it reports.
+std::wstring StartedFolderOfACopyStartedDirectly(const std::wstring& starterArgument, HANDLE inherited)
+{
+    DeleteFileW(kReport);
+    SetEnvironmentVariableW(L"PROBE_REPORT", kReport);
+    std::wstring commandLine = L"\"C:\\bench\\relocation_probe.exe\" -runbin" + starterArgument;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (inherited)
+        SetHandleInformation(inherited, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, inherited != nullptr, 0,
+                                        nullptr, L"C:\\bench", &startup, &process);
+    if (inherited)
+        SetHandleInformation(inherited, HANDLE_FLAG_INHERIT, 0);
+    if (!started)
+        return L"(not started)";
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    const std::vector<std::wstring> lines = ReportLines();
+    return lines.size() == 3 ? lines[2] : L"(no report)";
+}
+
+TEST_F(Relocation, ACopyKnowsTheStartedUninstallerOnlyFromAFileOfItsOwnBytesItWasHanded)
+{
+    CreateDirectoryW(L"C:\\reloc\\elsewhere", nullptr);
+    ASSERT_TRUE(CopyFileW(L"C:\\bench\\relocation_probe.exe", L"C:\\reloc\\elsewhere\\probe.exe", FALSE));
+    auto open = [](const wchar_t* path, DWORD flags) {
+        return ScopedHandle(CreateFileW(path, FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags, nullptr));
+    };
+    const ScopedHandle sameBytes = open(L"C:\\reloc\\elsewhere\\probe.exe", 0);
+    const ScopedHandle itsOwnImage = open(L"C:\\bench\\relocation_probe.exe", 0);
+    const ScopedHandle otherProgram = open(L"C:\\bench\\sleeper.exe", 0);
+    const ScopedHandle folder = open(L"C:\\reloc\\elsewhere", FILE_FLAG_BACKUP_SEMANTICS);
+    const ScopedHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    for (HANDLE handle : {sameBytes.Get(), itsOwnImage.Get(), otherProgram.Get(), folder.Get(), event.Get()})
+        ASSERT_TRUE(handle != nullptr && handle != INVALID_HANDLE_VALUE);
+    auto value = [](HANDLE handle) { return derovavuruv::StarterSwitch(reinterpret_cast<std::uintptr_t>(handle)); };
+
+    struct Case {
+        const char* what;
+        std::wstring argument;
+        HANDLE inherited;
+        std::wstring startedFolder;
+    };
+    const Case cases[] = {
+        {"a file of its own bytes, handed down", value(sameBytes.Get()), sameBytes.Get(), L"\\\\?\\C:\\reloc\\elsewhere"},
+        {"no handle told", L"", nullptr, L""},
+        {"a value that names nothing handed down", value(sameBytes.Get()), nullptr, L""},
+        {"a value that names nothing at all", L" -starter:FFFFFFF0", nullptr, L""},
+        {"another program's file", value(otherProgram.Get()), otherProgram.Get(), L""},
+        {"the copy's own image", value(itsOwnImage.Get()), itsOwnImage.Get(), L""},
+        {"a folder", value(folder.Get()), folder.Get(), L""},
+        {"an event", value(event.Get()), event.Get(), L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring reported = StartedFolderOfACopyStartedDirectly(c.argument, c.inherited);
+        EXPECT_TRUE(SameText(reported, c.startedFolder)) << Narrow(reported);
+    }
 }
 
 TEST_F(Relocation, TheFolderSecurityMakesAdministratorsOwnerAndLetsInOnlyAdministratorsAndSystem)

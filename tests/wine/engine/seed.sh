@@ -39,3 +39,6 @@ printf 'config\n' > "$c/unix-readonly/Brisklane/.settings"
 printf 'inner\n' > "$c/unix-readonly/Brisklane/locked/inner.bin"
 chmod a-w "$c/unix-readonly/Brisklane/game.pak" "$c/unix-readonly/Brisklane/.settings" \
   "$c/unix-readonly/Brisklane/locked/inner.bin" "$c/unix-readonly/Brisklane/locked"
+# A folder link on the way to a running program (the scratch folder the running-program tests make later).
+mkdir -p "$links/run"
+ln -s "$c/engine-tests/Run Here" "$links/run/via-link"

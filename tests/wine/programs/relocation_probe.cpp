@@ -1,10 +1,12 @@
 // Stands in for the product in the relocation tests: relocates with the product's own code and, once
 // started as the copy, schedules its removal at restart as the product does and reports how it was started
-// instead of showing a window.
+// (its command line, its working folder and the folder of the uninstaller that started it, as the copy judges
+// the file it was handed; empty when none is known) instead of showing a window.
 #include "app/portable/command_line.h"
 #include "app/relocation.h"
 #include "app/restart_cleanup.h"
 #include "engine/portable/product_key.h"
+#include "worker/started_uninstaller.h"
 
 #include <windows.h>
 
@@ -16,6 +18,8 @@ int wmain()
     if (!derovavuruv::CommandLineHasRunBin(commandLine))
         return derovavuruv::RelocateAndStartCopy().IsValid() ? 0 : 1;
 
+    const derovavuruv::StartedUninstaller started = derovavuruv::IdentifyStartedUninstaller(
+        reinterpret_cast<HANDLE>(derovavuruv::StarterHandleValue(commandLine)));
     derovavuruv::ScheduleCopyRemovalAtRestart();
 
     wchar_t reportPath[MAX_PATH] = {};
@@ -23,7 +27,7 @@ int wmain()
         return 2;
     wchar_t directory[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, directory);
-    const std::wstring report = std::wstring(commandLine) + L"\n" + directory;
+    const std::wstring report = std::wstring(commandLine) + L"\n" + directory + L"\n" + started.folder;
     // Written under another name and renamed, so that the test never reads half a report.
     const std::wstring partial = std::wstring(reportPath) + L".part";
     HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

@@ -104,6 +104,8 @@ protected:
         Record(L"GamePath", L"Game");
         Record(L"GameRun", L"Game.exe");
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, kKeyPath + L"\\Sub\\Deeper", KEY_WOW64_32KEY) != nullptr);
+        // As the uninstaller in the recorded folder would be started; the tests of the tie set another.
+        m_startedFrom = installLocation;
     }
     std::vector<std::wstring> SeedFiles(const std::wstring& install = kInstall)
     {
@@ -416,24 +418,34 @@ TEST_F(UninstallRun, FoldersOfTheSystemAndOfEveryProfileCountAsNoRecordAndStayWh
     }
 }
 
-TEST_F(UninstallRun, TheFolderMustBeOrHoldTheOneTheUninstallerWasStartedFrom)
+TEST_F(UninstallRun, TheFolderMustBeTheStartedUninstallersOwnOrHoldItOnlyAsTheLaunchersFolder)
 {
+    const std::wstring launcher = kInstall + L"\\Launcher";
     struct Case {
         const char* what;
-        std::wstring startedFrom;
+        std::wstring startedFrom;  // empty: not known
         std::wstring recorded;
+        std::wstring launcherPath;
         derovavuruv::UninstallOutcome outcome;
     };
     const Case cases[] = {
-        {"another product's folder", L"\\\\?\\" + kInstall, kOutside, derovavuruv::UninstallOutcome::NoRecord},
-        {"a folder below it", L"\\\\?\\" + kInstall, kInstall + L"\\Game", derovavuruv::UninstallOutcome::NoRecord},
-        {"the folder that holds it", L"\\\\?\\" + kInstall + L"\\Game", kInstall, derovavuruv::UninstallOutcome::Removed},
+        {"another product's folder", L"\\\\?\\" + kInstall, kOutside, kOutside, derovavuruv::UninstallOutcome::NoRecord},
+        {"a folder below it", L"\\\\?\\" + kInstall, kInstall + L"\\Game", kInstall, derovavuruv::UninstallOutcome::NoRecord},
+        {"the folder above it, which holds other installs", L"\\\\?\\" + kInstall, L"C:\\Games", L"C:\\Games",
+         derovavuruv::UninstallOutcome::NoRecord},
+        {"a folder that holds it, not as the launcher's", L"\\\\?\\" + kInstall + L"\\Game", kInstall, kInstall,
+         derovavuruv::UninstallOutcome::NoRecord},
+        {"the started uninstaller not known", L"", kInstall, kInstall, derovavuruv::UninstallOutcome::NoRecord},
+        {"the folder that holds the launcher's folder it lies in", L"\\\\?\\" + launcher, kInstall, launcher + L"\\",
+         derovavuruv::UninstallOutcome::Removed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_shown.clear();
         SeedFiles();
+        MakeFolder(launcher);
         SeedRecord(c.recorded);
+        Record(L"LauncherPath", c.launcherPath);
         m_startedFrom = c.startedFrom;
         Run();
         EXPECT_EQ(m_outcome, c.outcome);
@@ -456,6 +468,7 @@ TEST_F(UninstallRun, AShareCountsAsNoRecordUnlessTheUninstallerWasStartedFromIns
         SCOPED_TRACE(testing::PrintToString(std::wstring(share)));
         g_shown.clear();
         SeedRecord(share);
+        m_startedFrom = L"\\\\?\\" + kInstall;
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::NoRecord);
         EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
@@ -518,14 +531,28 @@ void ExpectRunningMessageAndNothingRemoved(int result, derovavuruv::UninstallOut
     EXPECT_TRUE(Exists(kInstall + L"\\readme"));
 }
 
-TEST_F(UninstallRun, ARunningLauncherShowsTheRunningMessageAndRemovesNothing)
+TEST_F(UninstallRun, ARunningLauncherOrGameShowsTheRunningMessageAndRemovesNothing)
 {
-    SeedRecord(kInstall);
-    SeedFiles();
-    RunningLauncher launcher(L"sleeper.exe", kInstall + L"\\Launcher.exe");
-    ASSERT_TRUE(launcher.IsUp());
-    const int result = Run();
-    ExpectRunningMessageAndNothingRemoved(result, m_outcome);
+    struct Case {
+        const char* what;
+        std::wstring recorded;
+        std::wstring running;
+    };
+    const Case cases[] = {
+        {"the launcher", kInstall, kInstall + L"\\Launcher.exe"},
+        // The record's programs are joined to a trailing backslash: the very file is found all the same.
+        {"the game, recorded with a trailing backslash", kInstall + L"\\", kInstall + L"\\Game\\Game.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_shown.clear();
+        SeedRecord(c.recorded);
+        SeedFiles();
+        RunningLauncher program(L"sleeper.exe", c.running);
+        ASSERT_TRUE(program.IsUp());
+        const int result = Run();
+        ExpectRunningMessageAndNothingRemoved(result, m_outcome);
+    }
 }
 
 TEST_F(UninstallRun, ALauncherRunningAsA64BitProcessIsSeenByThe32BitProgram)
