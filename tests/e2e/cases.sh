@@ -385,3 +385,15 @@ drive_keyboard_message() {
   [ -z "$(windows)" ] || fail "Esc did not close the question after the message"
 }
 check_keyboard_message() { check_no_record; }
+
+# --- Depth, a log path the system would read otherwise, and a window that cannot be made ---------------------
+# A chain of 200 folders one inside the other, made name by name, its path as long as Wine can still name its
+# entries (a Linux path's length; deeper ones it cannot place, and they are left and reported). Removed, exit 0.
+seed_deep_chain() {
+  local name; name=$(printf 'd%.0s' $(seq $(( (3900 - ${#install}) / 200 - 1 ))))
+  ( cd "$install" && for _ in $(seq 200); do mkdir "$name" && cd "$name" || exit 1; done && printf deep > leaf.dat ) \
+    || fail "the chain could not be made"
+}
+caller_deep_chain() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_deep_chain() { no_window_until_done; }
+check_deep_chain() { expect_exit 0; full_removal_checks; }
