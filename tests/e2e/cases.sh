@@ -397,3 +397,15 @@ seed_deep_chain() {
 caller_deep_chain() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
 drive_deep_chain() { no_window_until_done; }
 check_deep_chain() { expect_exit 0; full_removal_checks; }
+
+# /LOG with a trailing space: the system would drop it and append to the file without it, someone else's here.
+# Refused (the event log has it), and the uninstall goes on as ever.
+seed_silent_log_trailing_space() { printf 'not the log\r\n' > "$c/sp.log"; }
+caller_silent_log_trailing_space() { caller_args 1 /S '/LOG=C:\sp.log '; }
+drive_silent_log_trailing_space() { no_window_until_done; }
+check_silent_log_trailing_space() {
+  expect_exit 0
+  full_removal_checks
+  [ "$(cat "$c/sp.log")" = $'not the log\r' ] || fail "the file without the trailing space was written"
+  [ "$(ls "$c" | grep -c '^sp\.log')" = 1 ] || fail "a file was made for the log: $(ls "$c" | grep '^sp\.log' | tr '\n' '|')"
+}
