@@ -84,8 +84,11 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     app.CWinApp::InitInstance();
 
     RunMainDialog(session);
-    // A window closed after a run that stopped at a check, or before any, was closed without removing.
-    return end(session->RemovalRan() ? session->Outcome(UninstallOutcome::Failed) : UninstallOutcome::UserClosed);
+    if (session->RemovalRan())
+        return end(session->Outcome(UninstallOutcome::Failed));
+    // A window closed after a run that stopped at a check, or before any, was closed without removing; one that
+    // could not be shown was not closed by anyone.
+    return end(session->WindowFailed() ? UninstallOutcome::Failed : UninstallOutcome::UserClosed);
 }
 
 }  // namespace derovavuruv

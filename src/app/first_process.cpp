@@ -27,14 +27,12 @@ void LeaveTheWorkingDirectory()
 
 int RunFirstProcess(const UnattendedOptions& given)
 {
-    // The copy works elsewhere: a relative log path means the caller's folder.
+    // The log is judged by the path as given: its full form has trailing dots and spaces of names dropped.
+    const UninstallLog log = OpenLog(given.logPath);
+    // A refused log is reported once, here; the copy is not asked to write it. The copy works elsewhere: a
+    // relative log path means the caller's folder.
     UnattendedOptions options = given;
-    if (!options.logPath.empty())
-        options.logPath = FullPathOf(options.logPath);
-    const UninstallLog log = OpenLog(options.logPath);
-    // A refused log is reported once, here; the copy is not asked to write it.
-    if (!log.IsOpen())
-        options.logPath.clear();
+    options.logPath = log.IsOpen() ? FullPathOf(given.logPath) : std::wstring();
     log.Line(L"uninstaller started: " + std::wstring(::GetCommandLineW()));
 
     SingleUninstall single(kProductKey);

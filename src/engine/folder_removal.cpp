@@ -58,10 +58,22 @@ struct Listing {
     std::wstring FolderName(const ListedFolder& folder) const { return Name(folder.nameOffset, folder.nameLength); }
     HANDLE FolderOf(const ListedFile& file) const { return folders[file.folder].handle.Get(); }
 
+    // Walked up by parent index, never by a call per level: a chain can be deeper than any stack.
     std::wstring FolderPath(size_t index) const
     {
-        const ListedFolder& folder = folders[index];
-        return folder.parent == kNoParent ? rootPath : JoinName(FolderPath(folder.parent), FolderName(folder));
+        std::vector<size_t> chain;
+        for (; folders[index].parent != kNoParent; index = folders[index].parent)
+            chain.push_back(index);
+        std::wstring path = rootPath;
+        for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
+            // As JoinName joins, but in place: a copy per level would cost the depth squared.
+            if (path.empty() || path.back() != L'\\')
+                path += L'\\';
+            const ListedFolder& folder = folders[*level];
+            const auto first = names.begin() + static_cast<std::ptrdiff_t>(folder.nameOffset);
+            path.append(first, first + static_cast<std::ptrdiff_t>(folder.nameLength));
+        }
+        return path;
     }
     std::wstring FilePath(const ListedFile& file) const { return JoinName(FolderPath(file.folder), FileName(file)); }
 
@@ -96,8 +108,21 @@ void MarkKept(Listing& listing, size_t folder)
         listing.folders[folder].holdsKept = true;
 }
 
+// Where the system follows links: 0 when what the handle is open on lies below the install folder by its native
+// name. ERROR_CANT_RESOLVE_FILENAME when the system cannot name it (Wine beyond the length of a Linux path, as a
+// chain of folders made one inside the other can reach): it cannot be shown to lie inside, so it is left and
+// reported as such, not as a link.
+DWORD NativePlaceError(HANDLE entry, const std::wstring& rootNativeName)
+{
+    const std::wstring name = NativeNameOf(entry);
+    if (name.empty())
+        return ERROR_CANT_RESOLVE_FILENAME;
+    return NativeNameLiesBelow(name, rootNativeName) ? 0 : kErrorLedElsewhere;
+}
+
 // Opens a subfolder by its name inside its held parent, without following a link there, and holds it; false
-// (with the error) when it cannot be opened or, where the system follows links, leads out of the install folder.
+// (with the error) when it cannot be opened or, where the system follows links, leads out of the install folder
+// or cannot be placed.
 // That check reads the native name, one question, as for each file: the real path in Win32 form would also ask
 // for the drive letter, which Wine answers by looking up every drive's name.
 bool HoldFolder(HANDLE parent, const std::wstring& name, const std::wstring& rootNativeName, ListedFolder& listed,
@@ -119,11 +144,13 @@ bool HoldFolder(HANDLE parent, const std::wstring& name, const std::wstring& roo
         // Became a link since the listing read its parent: removed as a link, never entered.
         listed.handle.Close();
         listed.link = true;
-    } else if (!SystemOpensLinksThemselves() && !NativeNameLiesBelow(listed.handle.Get(), rootNativeName)) {
-        // Replaced by a link since the listing, on a system that followed it.
-        listed.handle.Close();
-        error = kErrorLedElsewhere;
-        return false;
+    } else if (!SystemOpensLinksThemselves()) {
+        // Replaced by a link since the listing, on a system that followed it, or not to be placed at all.
+        if (const DWORD placeError = NativePlaceError(listed.handle.Get(), rootNativeName)) {
+            listed.handle.Close();
+            error = placeError;
+            return false;
+        }
     }
     return true;
 }
@@ -274,9 +301,11 @@ DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& r
     entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
     if (!entry.IsValid())
         return failure.error;
-    if (!opensLinksThemselves && !NativeNameLiesBelow(entry.Get(), rootNativeName)) {
-        entry.Close();
-        return kErrorLedElsewhere;
+    if (!opensLinksThemselves) {
+        if (const DWORD placeError = NativePlaceError(entry.Get(), rootNativeName)) {
+            entry.Close();
+            return placeError;
+        }
     }
     return DeleteThroughHandle(entry.Get());
 }

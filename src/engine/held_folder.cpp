@@ -109,11 +109,10 @@ std::wstring NativeNameOf(HANDLE handle)
     return std::wstring();
 }
 
-bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName)
+bool NativeNameLiesBelow(const std::wstring& name, const std::wstring& folderNativeName)
 {
     if (folderNativeName.empty())
         return false;
-    const std::wstring name = NativeNameOf(entry);
     const size_t length = folderNativeName.size() + (folderNativeName.back() == L'\\' ? 0 : 1);
     return name.size() > length && name[length - 1] == L'\\'
         && ::CompareStringOrdinal(name.c_str(), static_cast<int>(folderNativeName.size()), folderNativeName.c_str(),

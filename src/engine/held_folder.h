@@ -58,8 +58,8 @@ bool SystemOpensLinksThemselves();
 // Win32 form, which takes further questions to find the drive letter.
 std::wstring NativeNameOf(HANDLE handle);
 
-// The native name of what entry is open on lies below the folder whose native name is folderNativeName.
-bool NativeNameLiesBelow(HANDLE entry, const std::wstring& folderNativeName);
+// A native name (NativeNameOf an entry) lies below the folder whose native name is folderNativeName.
+bool NativeNameLiesBelow(const std::wstring& entryNativeName, const std::wstring& folderNativeName);
 
 // Every entry of the folder the handle is open on, "." and ".." left out, read in large batches: name and
 // attributes. 0, or the Win32 error that stopped the listing. It is read through a second handle reopened

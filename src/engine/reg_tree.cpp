@@ -47,24 +47,39 @@ DWORD OpenKeyItself(HKEY parent, const wchar_t* name, ScopedRegKey& key)
 // Opens every key of the tree below an opened key, children before their parent in keys; a link is taken as
 // the link and not entered. False when some key cannot be opened for deletion or listed to its end: then
 // nothing is deleted, and the key stays as it is.
-bool OpenTree(ScopedRegKey key, std::vector<ScopedRegKey>& keys)
+bool OpenTree(ScopedRegKey top, std::vector<ScopedRegKey>& keys)
 {
-    if (!IsLink(key.Get())) {
-        wchar_t name[256];
-        for (DWORD index = 0;; ++index) {
-            DWORD nameSize = 256;
-            const LONG listed = ::RegEnumKeyExW(key.Get(), index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
-            if (listed == ERROR_NO_MORE_ITEMS)
-                break;
-            if (listed != ERROR_SUCCESS)
-                return false;
-            ScopedRegKey child;
-            if (OpenKeyItself(key.Get(), std::wstring(name, nameSize).c_str(), child) != ERROR_SUCCESS
-                || !OpenTree(std::move(child), keys))
-                return false;
+    // One frame per key being listed, from the top down to the current one: a tree is walked by this list,
+    // never by a call per level.
+    struct Frame {
+        ScopedRegKey key;
+        DWORD next = 0;
+    };
+    std::vector<Frame> path;
+    auto enter = [&](ScopedRegKey key) {
+        if (IsLink(key.Get()))
+            keys.push_back(std::move(key));
+        else
+            path.push_back({std::move(key), 0});
+    };
+    enter(std::move(top));
+    wchar_t name[256];
+    while (!path.empty()) {
+        DWORD nameSize = 256;
+        const LONG listed
+            = ::RegEnumKeyExW(path.back().key.Get(), path.back().next++, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+        if (listed == ERROR_NO_MORE_ITEMS) {
+            keys.push_back(std::move(path.back().key));
+            path.pop_back();
+            continue;
         }
+        if (listed != ERROR_SUCCESS)
+            return false;
+        ScopedRegKey child;
+        if (OpenKeyItself(path.back().key.Get(), std::wstring(name, nameSize).c_str(), child) != ERROR_SUCCESS)
+            return false;
+        enter(std::move(child));
     }
-    keys.push_back(std::move(key));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/derovavuruv_dlg.h"
 
 #include "ui/msg_dlg.h"
+#include "ui/window_failure.h"
 #include "resource.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_run.h"
@@ -100,7 +101,13 @@ void CDeRovavuruvDlg::OnWorkerDone(int nState, UninstallOutcome outcome)
     if (const UINT stopMessage = StopMessageOf(outcome)) {
         CString text;
         text.LoadString(stopMessage);
-        ShowSkinMessage(text, m_hWnd);
+        DWORD error = 0;
+        if (!ShowSkinMessage(text, m_hWnd, &error)) {
+            // Nobody learnt why the run stopped: the dialog ends now, as a failure, rather than wait for a close
+            // that would read as the user's.
+            NoteWindowFailure(m_pSession.get(), L"the message why the run stopped", error);
+            m_bCloseWhenDone = true;
+        }
     }
     m_bWorkerRunning = false;
     ::ShutdownBlockReasonDestroy(m_hWnd);

@@ -62,11 +62,15 @@ BOOL CQzMsgDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     return CMaskDlg::OnCommand(wParam, lParam);
 }
 
-void ShowSkinMessage(const CString& strMessage, HWND hOwner)
+bool ShowSkinMessage(const CString& strMessage, HWND hOwner, DWORD* error)
 {
     CQzMsgDlg dlg(CWnd::FromHandle(hOwner));
     dlg.m_strMessage = strMessage;
-    dlg.DoModal();
+    if (dlg.DoModal() != -1)
+        return true;
+    if (error)
+        *error = ::GetLastError();
+    return false;
 }
 
 }  // namespace derovavuruv

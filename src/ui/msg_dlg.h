@@ -35,7 +35,8 @@ private:
     void CreateMsgControls();
 };
 
-// Returns when the user has closed the message, by its button, Enter or Esc.
-void ShowSkinMessage(const CString& strMessage, HWND hOwner);
+// Returns when the user has closed the message, by its button, Enter or Esc: true. False at once when its window
+// could not be created, with the system's error in *error (when given).
+bool ShowSkinMessage(const CString& strMessage, HWND hOwner, DWORD* error = nullptr);
 
 }  // namespace derovavuruv

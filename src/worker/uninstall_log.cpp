@@ -75,6 +75,13 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
 {
     if (path.empty())
         return;
+    // Judged as written: the full path below has these dots and spaces dropped already, and would name
+    // another file than the one asked for.
+    if (HasNameEndingInDotOrSpace(path)) {
+        m_refusal = L"a name in it ends in a dot or a space, which the system drops: it is not the path of the "
+                    L"file it names";
+        return;
+    }
     const std::wstring full = FullPathOf(path);
     const size_t slash = full.rfind(L'\\');
     const std::wstring name = slash == std::wstring::npos ? std::wstring() : full.substr(slash + 1);

@@ -37,8 +37,14 @@ public:
     }
     bool RemovalRan() const { return RanToEnd(Outcome(UninstallOutcome::UserClosed)); }
 
+    // A window of the run could not be created (the main dialog, or the message why a run stopped): nobody saw
+    // it, so the process ends as a failure, never as closed by the user.
+    void NoteWindowFailed() { m_windowFailed.store(true); }
+    bool WindowFailed() const { return m_windowFailed.load(); }
+
 private:
     std::atomic<int> m_outcome{-1};
+    std::atomic<bool> m_windowFailed{false};
 };
 
 }  // namespace derovavuruv

@@ -446,3 +446,47 @@ drive_keyboard_message() {
   [ -z "$(windows)" ] || fail "Esc did not close the question after the message"
 }
 check_keyboard_message() { check_no_record; }
+
+# --- Depth, a log path the system would read otherwise, and a window that cannot be made ---------------------
+# A chain of 200 folders one inside the other, made name by name, its path as long as Wine can still name its
+# entries (a Linux path's length; deeper ones it cannot place, and they are left and reported). Removed, exit 0.
+seed_deep_chain() {
+  local name; name=$(printf 'd%.0s' $(seq $(( (3900 - ${#install}) / 200 - 1 ))))
+  ( cd "$install" && for _ in $(seq 200); do mkdir "$name" && cd "$name" || exit 1; done && printf deep > leaf.dat ) \
+    || fail "the chain could not be made"
+}
+caller_deep_chain() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_deep_chain() { no_window_until_done; }
+check_deep_chain() { expect_exit 0; full_removal_checks; }
+
+# /LOG with a trailing space: the system would drop it and append to the file without it, someone else's here.
+# Refused (the event log has it), and the uninstall goes on as ever.
+seed_silent_log_trailing_space() { printf 'not the log\r\n' > "$c/sp.log"; }
+caller_silent_log_trailing_space() { caller_args 1 /S '/LOG=C:\sp.log '; }
+drive_silent_log_trailing_space() { no_window_until_done; }
+check_silent_log_trailing_space() {
+  expect_exit 0
+  full_removal_checks
+  [ "$(cat "$c/sp.log")" = $'not the log\r' ] || fail "the file without the trailing space was written"
+  [ "$(ls "$c" | grep -c '^sp\.log')" = 1 ] || fail "a file was made for the log: $(ls "$c" | grep '^sp\.log' | tr '\n' '|')"
+}
+
+# No window can be made in the prefix (its graphics driver is one that does not exist, as where no display is
+# reached): nobody saw the question, so the run is a failure for the waiting caller too, not a cancel; nothing
+# is removed, and the log says why. The bench's display itself stays as it is.
+seed_wait_no_display() {
+  "$WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d nodisplay /f >/dev/null 2>&1
+  # A desktop takes its driver as it is made: the one made so far goes with this wineserver.
+  "$(dirname "$WINE")/wineserver" -w
+}
+caller_wait_no_display() { caller_args 1 /WAIT '/LOG=C:\uninstall.log'; }
+drive_wait_no_display() { for _ in $(seq 600); do [ -e "$c/caller.txt" ] && break; sleep 0.1; done; }
+check_wait_no_display() {
+  expect_exit 1603
+  nothing_removed_checks
+  local log; log=$(tr -d '\r' < "$c/uninstall.log")
+  grep -q 'window: the main window could not be created' <<< "$log" || fail "the log does not say that the window failed: $log"
+  grep -q 'no window can be shown on this desktop at all' <<< "$log" || fail "the log does not say that no window can be shown"
+  [ "$(grep -c 'exit code 1603' <<< "$log")" = 2 ] || fail "the copy and the first process do not both log 1603"
+  grep -q 'exit code 1602' <<< "$log" && fail "the run was logged as closed by the user"
+}

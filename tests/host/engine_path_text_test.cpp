@@ -4,6 +4,7 @@
 
 namespace {
 
+using derovavuruv::HasNameEndingInDotOrSpace;
 using derovavuruv::JoinName;
 using derovavuruv::JoinPath;
 using derovavuruv::ParentFolderOf;
@@ -61,6 +62,32 @@ TEST(ParentFolderOf, KeepsDriveAndShareRootsWhole)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParentFolderOf(c.path), std::wstring(c.parent)) << testing::PrintToString(std::wstring(c.path));
+}
+
+TEST(HasNameEndingInDotOrSpace, FindsEveryNameTheSystemWouldReadOtherwise)
+{
+    struct Case {
+        const wchar_t* path;
+        bool trimmed;
+    };
+    const Case cases[] = {
+        {L"C:\\Logs\\sp.log", false},
+        {L"C:\\Logs\\sp.log ", true},
+        {L"C:\\Logs\\sp.log.", true},
+        {L"C:\\Logs\\sp.log. . ", true},
+        {L"C:\\Logs.\\sp.log", true},   // a folder's name, too
+        {L"C:\\Logs \\sp.log", true},
+        {L"C:/Logs/sp.log ", true},      // either separator
+        {L"sp.log ", true},              // a relative path
+        {L"..\\Logs\\.\\sp.log", false},  // the relative names are what they say
+        {L"\\\\?\\C:\\Logs\\sp.log", false},
+        {L"\\\\server\\share\\sp.log", false},
+        {L"C:\\Logs\\", false},
+        {L"C:\\Lo gs\\s p.log", false},    // spaces inside a name stay
+        {L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasNameEndingInDotOrSpace(c.path), c.trimmed) << testing::PrintToString(std::wstring(c.path));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/portable/path_text.h"
 
+#include <algorithm>
+
 namespace derovavuruv {
 
 std::wstring JoinPath(const std::wstring& first, const std::wstring& second)
@@ -60,6 +62,19 @@ std::wstring ParentFolderOf(const std::wstring& path)
 bool IsSingleName(const std::wstring& name)
 {
     return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"\\/:") == std::wstring::npos;
+}
+
+bool HasNameEndingInDotOrSpace(const std::wstring& path)
+{
+    size_t begin = 0;
+    while (begin <= path.size()) {
+        const size_t end = std::min(path.find_first_of(L"\\/", begin), path.size());
+        const std::wstring name = path.substr(begin, end - begin);
+        if (!name.empty() && name != L"." && name != L".." && (name.back() == L'.' || name.back() == L' '))
+            return true;
+        begin = end + 1;
+    }
+    return false;
 }
 
 }  // namespace derovavuruv

@@ -21,4 +21,8 @@ std::wstring ParentFolderOf(const std::wstring& path);
 // A name that stays in the folder it is joined to: no separator, no drive or stream colon, not "." or "..".
 bool IsSingleName(const std::wstring& name);
 
+// Some name of the path ("\\" or "/" between names) ends in a dot or a space, "." and ".." aside: the system
+// drops these as it reads the path, so that it would name another entry than the one written.
+bool HasNameEndingInDotOrSpace(const std::wstring& path);
+
 }  // namespace derovavuruv

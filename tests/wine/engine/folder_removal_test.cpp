@@ -4,6 +4,7 @@
 // victim folder of its own that is compared byte for byte and by attributes afterwards.
 #include "engine/folder_removal.h"
 #include "engine/handle_delete.h"
+#include "engine/held_folder.h"
 #include "engine/parking_folder.h"
 #include "engine/install_folder.h"
 #include "engine/protected_folders.h"
@@ -378,6 +379,59 @@ TEST(FolderRemoval, ReachesPathsBeyondMaxPathAndNamesEndingInADotOrASpace)
     EXPECT_FALSE(Exists(install));
     EXPECT_EQ(report.filesRemoved, 3u);
     EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+}
+
+// A chain of folders deeper than any path can name (32,767 characters), made as a user with write access to the
+// install folder could make it: each folder created by its single name inside the one above, held by handle.
+// Its leaf holds a file. False when the system would not make it.
+constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool MakeChainDeeperThanAnyPath(const std::wstring& install, size_t levels, const std::wstring& name)
+{
+    ScopedHandle parent(CreateFileW(Long(install).c_str(), FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE,
+                                                 kShare, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    for (size_t level = 0; level < levels && parent.IsValid(); ++level) {
+        derovavuruv::OpenFailure failure;
+        parent = derovavuruv::OpenChild(parent.Get(), name,
+                                        {FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_ADD_FILE, kShare,
+                                         derovavuruv::kOpenOrCreate, derovavuruv::kFolderOnly},
+                                        failure);
+    }
+    if (!parent.IsValid())
+        return false;
+    derovavuruv::OpenFailure failure;
+    return derovavuruv::OpenChild(parent.Get(), L"leaf.dat", {GENERIC_WRITE, kShare, derovavuruv::kOpenOrCreate,
+                                                              derovavuruv::kFileOnly},
+                                  failure)
+        .IsValid();
+}
+
+TEST(FolderRemoval, AChainDeeperThanAnyPathIsRemovedOrReportedWithoutAStackPerLevel)
+{
+    ScratchFolder dir(L"deep chain");
+    const std::wstring install = dir / L"Brisklane";
+    ASSERT_TRUE(MakeFolder(install));
+    ASSERT_TRUE(MakeFile(install + L"\\beside.txt"));
+    // 1,200 levels of 30 characters: about 37,000 characters of path, more than a path may hold.
+    const std::wstring name = L"a-name-of-thirty-characters-xx";
+    ASSERT_EQ(name.size(), 30u);
+    ASSERT_TRUE(MakeChainDeeperThanAnyPath(install, 1200, name));
+
+    const FolderRemovalReport report = Remove(install);
+
+    if (derovavuruv::SystemOpensLinksThemselves()) {
+        EXPECT_FALSE(Exists(install));
+        EXPECT_EQ(report.filesRemoved, 2u);
+        EXPECT_EQ(report.foldersRemoved, 1201u);
+        EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+    } else {
+        // Wine follows links, so each folder is placed by its name before it is entered, and it cannot name one
+        // beyond the length of a Linux path: that folder is left and reported as such, and so is all above it.
+        EXPECT_TRUE(Exists(install));
+        EXPECT_EQ(report.filesRemoved, 1u);
+        ASSERT_EQ(report.failures.size(), 1u) << Describe(report);
+        EXPECT_EQ(report.failures[0].error, static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME)) << Describe(report);
+    }
 }
 
 // The paths the system deletes at the next restart, from its list of (source, target) pairs in which an empty

@@ -108,4 +108,24 @@ TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWr
     EXPECT_TRUE(derovavuruv::ReportRefusedLog(cases[0].path, L"a link stands at its name"));
 }
 
+// The system drops a name's trailing dots and spaces as it reads a path: such a path names another file than
+// the one written, here a log that is there already.
+TEST(UninstallLog, APathWithANameEndingInADotOrASpaceIsRefused)
+{
+    ScratchFolder folder(L"log-trimmed");
+    const std::wstring existing = folder / L"sp.log";
+    { std::ofstream(existing.c_str(), std::ios::binary) << "someone else's\r\n"; }
+    const Victim victim = Snapshot(existing);
+    for (const std::wstring& path : {folder / L"sp.log ", folder / L"sp.log.", folder / L"sp.log . ",
+                                     folder.Path() + L".\\sp.log", folder / L"fresh.log "}) {
+        SCOPED_TRACE(testing::PrintToString(path));
+        derovavuruv::UninstallLog log(path, L"\\\\?\\C:\\Games\\Brisklane");
+        EXPECT_FALSE(log.IsOpen());
+        EXPECT_NE(log.Refusal().find(L"dot or a space"), std::wstring::npos) << testing::PrintToString(log.Refusal());
+        log.Line(L"must not be written anywhere");
+    }
+    ExpectUnchanged(victim);
+    EXPECT_EQ(EnumerationOrder(folder.Path()), std::vector<std::wstring>{L"sp.log"});
+}
+
 }  // namespace
