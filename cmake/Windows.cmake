@@ -58,6 +58,8 @@ add_area(engine drv_framework drv_portable)
 add_area(worker drv_engine drv_framework drv_portable)
 add_area(ui drv_worker drv_skin drv_framework)
 add_area(app drv_ui drv_framework drv_portable)
+# The run's event names the version (app/run_log.cpp).
+target_include_directories(drv_app PRIVATE ${CMAKE_BINARY_DIR}/generated)
 # The whole program without its entry point: the top area brings the rest, each library once.
 add_library(drv_program INTERFACE)
 target_link_libraries(drv_program INTERFACE drv_app)

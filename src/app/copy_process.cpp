@@ -68,7 +68,8 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
 
     // While the first process is sure to be there: it waits for the claim below, and without a switch it ends
     // right after it.
-    session->startedFrom = StartedUninstallerFolder();
+    session->startedUninstaller = StartedUninstallerPath();
+    session->startedFrom = FolderOfStartedUninstaller(session->startedUninstaller);
 
     SingleUninstall single(kProductKey);
     const SingleUninstall::Claim claim = single.TakeAsCopy(10000);

@@ -5,6 +5,8 @@
 #include "engine/real_path.h"
 #include "engine/reg_value.h"
 
+#include "product_version.h"
+
 #include <windows.h>
 
 namespace derovavuruv {
@@ -49,6 +51,9 @@ int Ending(const UninstallLog& log, UninstallOutcome outcome)
 {
     const int code = ExitCodeOf(outcome);
     log.Line(L"exit code " + std::to_wstring(code));
+    if (!ReportRunEnded(L"" DEROVAVURUV_VERSION_TEXT, outcome))
+        log.Line(L"the event of this run could not be written to the Application event log: error "
+                 + std::to_wstring(::GetLastError()));
     return code;
 }
 

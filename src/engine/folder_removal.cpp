@@ -524,6 +524,10 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
         callbacks.filesDone();
     RemoveFolders(listing, parking, false, report);
     if (kept < listing.files.size()) {
+        if (callbacks.keptMayGo && !callbacks.keptMayGo(report)) {
+            last->leftInPlace = true;
+            return report;
+        }
         RemoveKept(listing, kept, parking, *last, report);
         RemoveFolders(listing, parking, true, report);
     }

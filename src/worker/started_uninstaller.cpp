@@ -74,7 +74,7 @@ ScopedHandle OpenParentProcess()
     return parent;
 }
 
-std::wstring StartedUninstallerFolder()
+std::wstring StartedUninstallerPath()
 {
     const ScopedHandle parent = OpenParentProcess();
     if (!parent.IsValid())
@@ -83,9 +83,18 @@ std::wstring StartedUninstallerFolder()
     const ScopedHandle ownImage = OpenImageForReading(::GetCurrentProcess());
     if (!parentImage.IsValid() || !ownImage.IsValid() || !SameContent(parentImage.Get(), ownImage.Get()))
         return std::wstring();
-    const std::wstring real = FinalPathOf(parentImage.Get());
-    const size_t slash = real.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : real.substr(0, slash);
+    return FinalPathOf(parentImage.Get());
+}
+
+std::wstring FolderOfStartedUninstaller(const std::wstring& startedUninstaller)
+{
+    const size_t slash = startedUninstaller.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : startedUninstaller.substr(0, slash);
+}
+
+std::wstring StartedUninstallerFolder()
+{
+    return FolderOfStartedUninstaller(StartedUninstallerPath());
 }
 
 }  // namespace derovavuruv

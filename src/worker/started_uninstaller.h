@@ -15,8 +15,14 @@ namespace derovavuruv {
 // waiting on it and asking for its image.
 ScopedHandle OpenParentProcess();
 
-// The real path (verbatim) of the folder the started uninstaller lies in, when this process was started by a
-// first process of this program; empty otherwise (started directly with the run switch, by another program).
+// The real path (verbatim) of the started uninstaller, when this process was started by a first process of this
+// program; empty otherwise (started directly with the run switch, by another program).
+std::wstring StartedUninstallerPath();
+
+// The folder it lies in, from that path; empty for an empty path.
+std::wstring FolderOfStartedUninstaller(const std::wstring& startedUninstaller);
+
+// Both in one: the folder of StartedUninstallerPath().
 std::wstring StartedUninstallerFolder();
 
 }  // namespace derovavuruv

@@ -27,6 +27,8 @@ public:
     // start: the first process of a run with a window ends as soon as the copy holds its claim, long before
     // a removal is confirmed. Empty when the copy was started some other way.
     std::wstring startedFrom;
+    // That uninstaller itself (StartedUninstallerPath); empty as startedFrom is.
+    std::wstring startedUninstaller;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
     void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }
