@@ -85,8 +85,9 @@ end_with_message() {  # screenshot name
   sleep 1
   shot "1-$1"
   click "$m" 375 217
-  sleep 1
+  for _ in $(seq 50); do window_of_size 486x272 >/dev/null || break; sleep 0.1; done
   window_of_size 486x272 >/dev/null && fail "the message did not close on OK"
+  sleep 1
   shot 2-farewell
   click "$w" 650 360
   for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
@@ -109,8 +110,8 @@ drive_held_file_then_again() {
   pkill -f '^C:.bench.holder[.]exe'
   key_exists && echo record > "$c/record-after-first"
   [ -e "$install/DeRovavuruv.exe" ] && echo there > "$c/uninstaller-after-first"
-  WINEDEBUG=fixme+advapi,+eventlog "$WINE" 'C:\Games\Brisklane\DeRovavuruv.exe' '/LOG=C:\uninstall2.log' \
-    2> "$c/events.txt" &
+  (cd "$c" && WINEDEBUG=fixme+advapi,+eventlog "$WINE" 'C:\Games\Brisklane\DeRovavuruv.exe' '/LOG=C:\uninstall2.log' \
+    2> "$c/events.txt" &)
   wait_done() { [ ! -e "$install" ]; }
   confirm_and_finish
   for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
@@ -132,11 +133,12 @@ check_held_file_then_again() {
   local events; events=$(tr -d '\r' < "$c/events.txt")
   [ "$(grep -c 'ReportEventW (' <<< "$events")" = 1 ] || fail "not one event for the run: $(grep 'ReportEventW' <<< "$events")"
   grep 'ReportEventW (' <<< "$events" | grep -q ',0x0004,0x0000,0x00000002,' || fail "the event is not ID 2, information"
-  local event; event=$(grep '^trace:eventlog' <<< "$events" | sed 's/.*L"\(.*\)"$/\1/' | tr '\n' '|')
-  [[ $event =~ ^Brisklane\ Launcher\|[0-9]+\.[0-9]+\.[0-9]+\|removed\|0\|$ ]] || fail "the event's strings are [$event]"
+  local event; event=$(grep ':trace:eventlog:ReportEventW ' <<< "$events" | sed 's/.*L"\(.*\)"$/\1/' | tr '\n' '|')
+  [[ $event =~ ^Brisklane\ Launcher\|[0-9]+\.[0-9]+\.[0-9]+\|removed\|0\|$ ]] || fail "the event's strings are [$event]: $(grep -i "eventlog\|ReportEvent" <<< "$events" | head -8)"
 }
 
-# Held with delete sharing, the file waits for the restart: the window says so before the farewell, and the
+# Held with delete sharing, the file is deleted but keeps its name until its holder lets go, and its folder with
+# it: that folder waits for the restart in the private folder. The window says so before the farewell, and the
 # record goes.
 seed_held_file_shared() {
   "$WINE" 'C:\bench\holder.exe' 'C:\Games\Brisklane\Game\data\maps\file1.bin' E2eHolderUp 'C:\holder-up' delete >/dev/null 2>&1 &
@@ -146,9 +148,13 @@ seed_held_file_shared() {
 caller_held_file_shared() { caller_args 1 '/LOG=C:\uninstall.log'; }
 drive_held_file_shared() { end_with_message restart; pkill -f '^C:.bench.holder[.]exe'; }
 check_held_file_shared() {
-  grep -q 'exit code 3010$' <<< "$(log_lines uninstall.log)" || fail "the run did not end with 3010: $(log_lines uninstall.log | tail -n 5)"
+  local log; log=$(log_lines uninstall.log)
+  grep -q 'exit code 3010$' <<< "$log" || fail "the run did not end with 3010: $(tail -n 5 <<< "$log")"
+  grep 'maps' <<< "$log" | grep -q 'moved to .*deleted from there at the next restart' \
+    || fail "the folder of the held file does not wait in the private folder"
   key_exists && fail "the install record was kept though only the restart is left"
-  expect_gone "$install/Launcher"
+  expect_gone "$install"
+  expect_gone "$desktop/Brisklane.lnk"
 }
 
 # A held desktop shortcut stays: the record, and the uninstaller it names, stay with it, and the log says which
