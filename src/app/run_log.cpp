@@ -5,8 +5,6 @@
 #include "engine/real_path.h"
 #include "engine/reg_value.h"
 
-#include "product_version.h"
-
 #include <windows.h>
 
 namespace derovavuruv {
@@ -51,7 +49,7 @@ int Ending(const UninstallLog& log, UninstallOutcome outcome)
 {
     const int code = ExitCodeOf(outcome);
     log.Line(L"exit code " + std::to_wstring(code));
-    if (!ReportRunEnded(L"" DEROVAVURUV_VERSION_TEXT, outcome))
+    if (!ReportRunEnded(L"" DEROVAVURUV_PRODUCT_VERSION, outcome))
         log.Line(L"the event of this run could not be written to the Application event log: error "
                  + std::to_wstring(::GetLastError()));
     return code;

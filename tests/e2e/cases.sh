@@ -238,7 +238,7 @@ check_silent_removed() {
   expect_install_gone_within_two_seconds
   full_removal_checks
   grep -q 'exit code 0' "$c/uninstall.log" || fail "the log does not end with the exit code"
-  grep -q "first process's executable moved to" "$c/uninstall.log" || fail "the caller's executable was not moved out"
+  grep -q 'the started uninstaller moved to' "$c/uninstall.log" || fail "the caller's executable was not moved out"
 }
 
 seed_silent_file_in_use() { seed_held_file; }
