@@ -24,6 +24,9 @@
 #define IDS_NAME_UNINSTALL       110
 #define IDS_NAME_FINISH          111
 #define IDS_NAME_OK              112
+// What a removal that ran to its end left: files for the restart, or something for a second run.
+#define IDS_REMOVED_AT_RESTART   113
+#define IDS_SOMETHING_STAYED     114
 
 // Skin bitmaps. A dialog's image precedes its mask; a button's mask precedes its image.
 #define IDB_MAIN_BK              129

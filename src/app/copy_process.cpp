@@ -57,6 +57,7 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     session->log.Line(started.folder.empty() ? L"started uninstaller: not known, so nothing may be removed: " + started.refusal
                                              : L"started uninstaller: in " + started.folder);
     session->startedFrom = started.folder;
+    session->startedUninstaller = started.path;
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
     session->openParking = [] { return OpenOwnPrivateFolder(); };

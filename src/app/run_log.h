@@ -17,7 +17,8 @@ UninstallLog OpenLog(const std::wstring& path);
 // The outcome of a process that found another uninstall running, or could not tell.
 UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single, SingleUninstall::Claim claim);
 
-// The exit code of outcome, logged.
+// The exit code of outcome, logged, and the run's one event written (ReportRunEnded): every run ends here once,
+// in the copy, or in the first process where no copy took over.
 int Ending(const UninstallLog& log, UninstallOutcome outcome);
 
 }  // namespace derovavuruv

@@ -483,9 +483,12 @@ void RemoveFolders(Listing& listing, ParkingFolder* parking, bool keptPass, Fold
             continue;
         }
         const DWORD error = folder.canDelete ? DeleteThroughHandle(folder.handle.Get()) : ERROR_SHARING_VIOLATION;
+        // Not empty though everything listed in it went: a file deleted while another program holds it with
+        // delete sharing keeps its name until that program lets go of it, where deletion is not POSIX-style
+        // (Wine, Windows before 10 1809). The folder is in use as that file is, and waits for the restart.
         if (error == 0) {
             ++report.foldersRemoved;
-        } else if (IsInUseError(error)) {
+        } else if (IsInUseError(error) || error == ERROR_DIR_NOT_EMPTY) {
             SettleInUse(listing, folder.parent, listing.FolderPath(index),
                         folder.canDelete ? folder.handle.Get() : nullptr, error, parking, report);
         } else {
@@ -554,6 +557,10 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
         callbacks.filesDone();
     RemoveFolders(listing, parking, false, report);
     if (kept < listing.files.size()) {
+        if (callbacks.keptMayGo && !callbacks.keptMayGo(report)) {
+            last->leftInPlace = true;
+            return report;
+        }
         RemoveKept(listing, kept, parking, *last, report);
         RemoveFolders(listing, parking, true, report);
     }

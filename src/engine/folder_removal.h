@@ -63,18 +63,24 @@ struct FolderRemovalCallbacks {
     std::function<void(size_t handled, size_t files)> fileHandled;
     // After the last file, before the folders (and a link at the install folder's place) are removed.
     std::function<void()> filesDone;
+    // Once everything but the file kept for last (KeptForLast) and its folders is settled, before that file is
+    // touched: whether it may go. False leaves it and the folders leading to it where they are. Unset: it goes.
+    std::function<bool(const FolderRemovalReport& report)> keptMayGo;
 };
 
 class ParkingFolder;
 
-// The executable of a caller that waits for the outcome: it runs until it is told, and it is what a run that
-// is ended before its end is started from again. It and its folders are left for last; then it is deleted if
-// the system allows, or else moved into the parking folder through its handle (its folders go after it), to
-// be deleted from there once the caller has ended. Where it can be neither, it is settled like any entry in use.
+// The uninstaller that was started, which the install record names: it is what a run that is ended before its
+// end, or that leaves something, is started from again, and a caller that waits for the outcome runs from it
+// until it is told. It and its folders are left for last, and go only where keptMayGo allows; then it is
+// deleted if the system allows, or else moved into the parking folder through its handle (its folders go after
+// it), to be deleted from there once its program has ended. Where it can be neither, it is settled like any
+// entry in use.
 struct KeptForLast {
-    std::wstring realPath;  // in: its real path in verbatim form
-    ScopedHandle moved;     // out: open for deletion, when it was moved
-    std::wstring movedTo;   // out: where it was moved
+    std::wstring realPath;     // in: its real path in verbatim form
+    ScopedHandle moved;        // out: open for deletion, when it was moved
+    std::wstring movedTo;      // out: where it was moved
+    bool leftInPlace = false;  // out: found, and left where it is because keptMayGo said so
 };
 
 // Removes a Folder or a Link as described above; a Gone folder gives an empty listing and no removal. A

@@ -20,11 +20,13 @@ using NtDeleteKeyFunction = LONG(NTAPI*)(HANDLE key);
 
 // Deletes the key a handle is open on, a link as the link itself. RegDeleteKeyExW would look the name up
 // again, following a link at it.
-bool DeleteOpenedKey(HKEY key)
+Status DeleteOpenedKey(HKEY key)
 {
     static const auto ntDeleteKey = reinterpret_cast<NtDeleteKeyFunction>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtDeleteKey")));
-    return ntDeleteKey && ntDeleteKey(key) == 0;
+    if (!ntDeleteKey)
+        return Status::Win32(ERROR_PROC_NOT_FOUND);
+    return Status::Native(ntDeleteKey(key));
 }
 
 bool IsLink(HKEY key)
@@ -44,62 +46,98 @@ DWORD OpenKeyItself(HKEY parent, const wchar_t* name, ScopedRegKey& key)
     return static_cast<DWORD>(error);
 }
 
-// Opens every key of the tree below an opened key, children before their parent in keys; a link is taken as
-// the link and not entered. False when some key cannot be opened for deletion or listed to its end: then
-// nothing is deleted, and the key stays as it is.
-bool OpenTree(ScopedRegKey top, std::vector<ScopedRegKey>& keys)
+// Every key of the tree below an opened key, children before their parent; a link is taken as the link and not
+// entered. Stops at the first key that cannot be opened for deletion or listed to its end.
+Status OpenTree(ScopedRegKey top, const std::wstring& topPath, std::vector<ScopedRegKey>& keys,
+                std::vector<std::wstring>& paths, std::wstring& stayed)
 {
     // One frame per key being listed, from the top down to the current one: a tree is walked by this list,
     // never by a call per level.
     struct Frame {
         ScopedRegKey key;
+        std::wstring path;
         DWORD next = 0;
     };
-    std::vector<Frame> path;
-    auto enter = [&](ScopedRegKey key) {
-        if (IsLink(key.Get()))
+    std::vector<Frame> frames;
+    auto enter = [&](ScopedRegKey key, std::wstring path) {
+        if (IsLink(key.Get())) {
             keys.push_back(std::move(key));
-        else
-            path.push_back({std::move(key), 0});
+            paths.push_back(std::move(path));
+        } else {
+            frames.push_back({std::move(key), std::move(path), 0});
+        }
     };
-    enter(std::move(top));
+    enter(std::move(top), topPath);
     wchar_t name[256];
-    while (!path.empty()) {
+    while (!frames.empty()) {
+        Frame& frame = frames.back();
         DWORD nameSize = 256;
-        const LONG listed
-            = ::RegEnumKeyExW(path.back().key.Get(), path.back().next++, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+        const LONG listed = ::RegEnumKeyExW(frame.key.Get(), frame.next++, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
         if (listed == ERROR_NO_MORE_ITEMS) {
-            keys.push_back(std::move(path.back().key));
-            path.pop_back();
+            keys.push_back(std::move(frame.key));
+            paths.push_back(std::move(frame.path));
+            frames.pop_back();
             continue;
         }
-        if (listed != ERROR_SUCCESS)
-            return false;
+        if (listed != ERROR_SUCCESS) {
+            stayed = frame.path;
+            return Status::Win32(static_cast<DWORD>(listed));
+        }
+        const std::wstring childName(name, nameSize);
+        std::wstring childPath = frame.path + L"\\" + childName;
         ScopedRegKey child;
-        if (OpenKeyItself(path.back().key.Get(), std::wstring(name, nameSize).c_str(), child) != ERROR_SUCCESS)
-            return false;
-        enter(std::move(child));
+        if (const DWORD error = OpenKeyItself(frame.key.Get(), childName.c_str(), child)) {
+            stayed = childPath;
+            return Status::Win32(error);
+        }
+        enter(std::move(child), std::move(childPath));
     }
-    return true;
+    return Status{};
 }
 
 }  // namespace
 
-bool DeleteRegKeyTree(HKEY root, const std::wstring& keyPath)
+Status RegKeyTreeDeletion::Open(HKEY root, const std::wstring& keyPath)
 {
+    m_keys.clear();
+    m_paths.clear();
+    m_stayed.clear();
     if (keyPath.empty())
-        return false;
+        return Status::Win32(ERROR_INVALID_PARAMETER);
     ScopedRegKey key;
-    if (const DWORD error = OpenKeyItself(root, keyPath.c_str(), key))
-        return error == ERROR_FILE_NOT_FOUND;
-    std::vector<ScopedRegKey> keys;
-    if (!OpenTree(std::move(key), keys))
-        return false;
+    if (const DWORD error = OpenKeyItself(root, keyPath.c_str(), key)) {
+        if (error == ERROR_FILE_NOT_FOUND)
+            return Status{};
+        m_stayed = keyPath;
+        return Status::Win32(error);
+    }
+    const Status opened = OpenTree(std::move(key), keyPath, m_keys, m_paths, m_stayed);
+    if (!opened.Ok()) {
+        // Nothing is deleted of a tree that cannot go as a whole.
+        m_keys.clear();
+        m_paths.clear();
+    }
+    return opened;
+}
+
+Status RegKeyTreeDeletion::Delete()
+{
     // Every key is held by now; a key another program adds meanwhile makes its parent's deletion fail.
-    for (const ScopedRegKey& opened : keys)
-        if (!DeleteOpenedKey(opened.Get()))
-            return false;
-    return true;
+    for (size_t index = 0; index < m_keys.size(); ++index) {
+        const Status deleted = DeleteOpenedKey(m_keys[index].Get());
+        if (!deleted.Ok()) {
+            m_stayed = m_paths[index];
+            return deleted;
+        }
+    }
+    return Status{};
+}
+
+Status DeleteRegKeyTree(HKEY root, const std::wstring& keyPath)
+{
+    RegKeyTreeDeletion deletion;
+    const Status opened = deletion.Open(root, keyPath);
+    return opened.Ok() ? deletion.Delete() : opened;
 }
 
 }  // namespace derovavuruv

@@ -110,6 +110,7 @@ StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
         return started;
     }
     ::CloseHandle(starter);
+    started.path = real;
     started.folder = real.substr(0, slash);
     return started;
 }

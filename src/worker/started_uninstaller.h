@@ -19,7 +19,8 @@ namespace derovavuruv {
 ScopedHandle OpenParentProcess();
 
 struct StartedUninstaller {
-    // The real path (verbatim) of the folder the started uninstaller lies in; empty when it is not known.
+    // The real path (verbatim) of the started uninstaller, and of the folder it lies in; empty when it is not known.
+    std::wstring path;
     std::wstring folder;
     // Why it is not known, for the log; empty when it is.
     std::wstring refusal;

@@ -152,6 +152,20 @@ void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, D
         Line(what + L": " + path + L": error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")");
 }
 
+void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, const Status& status) const
+{
+    if (!IsOpen())
+        return;
+    std::wstring native;
+    if (status.ntStatus != 0) {
+        wchar_t hex[16] = {};
+        std::swprintf(hex, 16, L"0x%08X", static_cast<unsigned>(status.ntStatus));
+        native = std::wstring(L", NTSTATUS ") + hex;
+    }
+    Line(what + L": " + path + L": error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error) + L")"
+         + native);
+}
+
 std::wstring SystemErrorText(DWORD error)
 {
     wchar_t* text = nullptr;
@@ -163,6 +177,42 @@ std::wstring SystemErrorText(DWORD error)
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))
         message.pop_back();
     return message;
+}
+
+namespace {
+
+WORD EventTypeOf(UninstallOutcome outcome)
+{
+    switch (outcome) {
+    case UninstallOutcome::Removed:
+    case UninstallOutcome::RemovedAtRestart:
+    case UninstallOutcome::UserClosed:
+        return EVENTLOG_INFORMATION_TYPE;
+    case UninstallOutcome::NoRecord:
+    case UninstallOutcome::Busy:
+        return EVENTLOG_WARNING_TYPE;
+    case UninstallOutcome::Unreachable:
+    case UninstallOutcome::Failed:
+        break;
+    }
+    return EVENTLOG_ERROR_TYPE;
+}
+
+}  // namespace
+
+bool ReportRunEnded(const std::wstring& version, UninstallOutcome outcome)
+{
+    HANDLE source = ::RegisterEventSourceW(nullptr, kEventSource);
+    if (!source)
+        return false;
+    const std::wstring product = L"Brisklane Launcher";
+    const std::wstring outcomeName = UninstallOutcomeName(outcome);
+    const std::wstring exitCode = std::to_wstring(ExitCodeOf(outcome));
+    const wchar_t* strings[] = {product.c_str(), version.c_str(), outcomeName.c_str(), exitCode.c_str()};
+    const BOOL reported
+        = ::ReportEventW(source, EventTypeOf(outcome), 0, kRunEndedEvent, nullptr, 4, 0, strings, nullptr);
+    ::DeregisterEventSource(source);
+    return reported != FALSE;
 }
 
 bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason)

@@ -13,7 +13,9 @@
 // Ownership: the object owns its file handle. Any thread may write a line; each line is one append.
 #pragma once
 
+#include "engine/status.h"
 #include "framework/scoped_handle.h"
+#include "worker/portable/uninstall_outcome.h"
 
 #include <windows.h>
 
@@ -35,6 +37,8 @@ public:
     void Line(const std::wstring& text) const;
     // "<what>: <path>: error <code> (<the system's text for it>)"
     void Failure(const std::wstring& what, const std::wstring& path, DWORD error) const;
+    // The same, with the NTSTATUS appended where the status holds one: ", NTSTATUS 0xC0000022".
+    void Failure(const std::wstring& what, const std::wstring& path, const Status& status) const;
 
 private:
     ScopedHandle m_file;
@@ -49,5 +53,13 @@ std::wstring SystemErrorText(DWORD error);
 // collect the logs of many computers find it. True when the event was written.
 inline constexpr wchar_t kEventSource[] = L"Brisklane Uninstaller";
 bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason);
+
+// The one event of a run, written where the run ends, whatever it was started with: event ID kRunEndedEvent under
+// kEventSource, with four strings, in this order, for tools that read them by position: the product, the
+// uninstaller's version, the outcome in words (UninstallOutcomeName) and the exit code. Information for a
+// removal (also one that waits for the restart) and for a window closed without removing; a warning for a run
+// that found nothing to remove or stopped because something ran; an error for 1603. True when it was written.
+inline constexpr WORD kRunEndedEvent = 2;
+bool ReportRunEnded(const std::wstring& version, UninstallOutcome outcome);
 
 }  // namespace derovavuruv

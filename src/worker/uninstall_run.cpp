@@ -10,6 +10,7 @@
 #include "resource.h"
 
 #include <memory>
+#include <vector>
 
 namespace derovavuruv {
 namespace {
@@ -44,6 +45,11 @@ public:
     {
         if (m_log)
             m_log->Failure(what, path, error);
+    }
+    void Failure(const std::wstring& what, const std::wstring& path, const Status& status) const
+    {
+        if (m_log)
+            m_log->Failure(what, path, status);
     }
 
 private:
@@ -98,10 +104,14 @@ UINT StopMessageOf(UninstallOutcome outcome)
     case UninstallOutcome::NoRecord:
     case UninstallOutcome::Unreachable:
         return IDS_NO_INSTALL_RECORD;
-    case UninstallOutcome::Removed:
+    // A removal that left something says so before the farewell: what waits for the restart, or that a second
+    // run finishes what stayed.
     case UninstallOutcome::RemovedAtRestart:
-    case UninstallOutcome::UserClosed:
+        return IDS_REMOVED_AT_RESTART;
     case UninstallOutcome::Failed:
+        return IDS_SOMETHING_STAYED;
+    case UninstallOutcome::Removed:
+    case UninstallOutcome::UserClosed:
         break;
     }
     return 0;
@@ -156,11 +166,14 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     const std::unique_ptr<ParkingFolder> parkingFolder
         = services.session && services.session->openParking ? services.session->openParking() : nullptr;
     ParkingFolder* parking = parkingFolder.get();
-    // A caller that waits runs from its executable until it is told the outcome: that file is left for last and
-    // then moved out of the install folder, so that the outcome it is told is the final one.
-    KeptForLast callerExecutable;
-    if (caller)
-        callerExecutable.realPath = caller->ExecutablePath();
+    // The started uninstaller is what the record names and what a second run is started from: it is left for
+    // last and goes only once nothing else stays, right before the record. A caller that waits runs from it
+    // until it is told the outcome: moved out of the install folder then, so that the outcome it is told is the
+    // final one.
+    KeptForLast startedUninstaller;
+    startedUninstaller.realPath = services.startedUninstaller;
+    if (startedUninstaller.realPath.empty() && caller)
+        startedUninstaller.realPath = caller->ExecutablePath();
 
     // List, then remove the folder's contents. Progress is the only thing told meanwhile.
     FolderRemovalCallbacks progress;
@@ -181,10 +194,38 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         }
     };
     progress.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
+
+    // The shortcuts and whether the record's key can go as a whole are settled before the started uninstaller
+    // is let go of: what stays of them keeps it, as it keeps the record.
+    const std::wstring keyPath = UninstallKeyPath(kProductKey);
+    RegKeyTreeDeletion recordKey;
+    bool restSettled = false;
+    bool restGone = false;
+    auto settleTheRest = [&](const FolderRemovalReport& report) {
+        if (restSettled)
+            return restGone;
+        restSettled = true;
+        const std::vector<EntryStatus> shortcutsStayed = DeleteShortcuts(installFolder, record->LinkName);
+        log.Line(L"shortcuts " + record->LinkName + L".lnk removed: " + YesNo(shortcutsStayed.empty()));
+        for (const EntryStatus& shortcut : shortcutsStayed)
+            log.Failure(L"shortcut not removed", shortcut.path, shortcut.status);
+        if (!report.NothingLeft() || !shortcutsStayed.empty())
+            return false;
+        const Status keyOpened = recordKey.Open(HKEY_LOCAL_MACHINE, keyPath);
+        if (!keyOpened.Ok()) {
+            log.Failure(L"registry key cannot be removed as a whole", recordKey.Stayed(), keyOpened);
+            return false;
+        }
+        restGone = true;
+        return true;
+    };
+    progress.keptMayGo = settleTheRest;
+
     const FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking,
-                                                           callerExecutable.realPath.empty() ? nullptr : &callerExecutable);
-    if (callerExecutable.moved.IsValid())
-        log.Line(L"the waiting first process's executable moved to " + callerExecutable.movedTo);
+                                                           startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
+    settleTheRest(report);
+    if (startedUninstaller.moved.IsValid())
+        log.Line(L"the started uninstaller moved to " + startedUninstaller.movedTo);
     log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
              + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, " + std::to_wstring(report.linksRemoved)
              + L" links");
@@ -197,32 +238,33 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     for (const RemovalFailure& inUse : report.leftInUse)
         log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
                     inUse.path, inUse.error);
-
-    // Then the shortcuts.
-    const bool shortcutsGone = DeleteShortcuts(installFolder, record->LinkName);
-    log.Line(L"shortcuts " + record->LinkName + L".lnk removed: " + YesNo(shortcutsGone));
+    if (startedUninstaller.leftInPlace)
+        log.Line(L"kept for a second run, as the install record names it: " + startedUninstaller.realPath);
 
     // The record last, once nothing of the install is left but what the next start deletes: until then a run
-    // that is ended at any point can be run again, finds the record and finishes.
-    const std::wstring keyPath = UninstallKeyPath(kProductKey);
+    // that is ended at any point can be run again, finds the record and the uninstaller it names, and finishes.
     bool recordGone = false;
-    if (report.NothingLeft() && shortcutsGone) {
-        recordGone = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, keyPath);
-        log.Line(L"registry key " + keyPath + L" removed: " + YesNo(recordGone));
-    } else {
-        log.Line(L"registry key " + keyPath + L" kept: something stays; run the uninstaller again to finish");
+    if (restGone && report.NothingLeft()) {
+        const Status deleted = recordKey.Delete();
+        recordGone = deleted.Ok();
+        if (recordGone)
+            log.Line(L"registry key " + keyPath + L" removed: yes");
+        else
+            log.Failure(L"registry key not removed", recordKey.Stayed(), deleted);
     }
+    if (!recordGone)
+        log.Line(L"registry key " + keyPath + L" kept: something stays; run the uninstaller again to finish");
     const UninstallOutcome outcome = OutcomeOfRemoval(!recordGone, !report.scheduledForRestart.empty());
 
     if (caller) {
         log.Line(L"telling the waiting first process its exit code " + std::to_wstring(ExitCodeOf(outcome)));
         caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
-        if (callerExecutable.moved.IsValid()) {
-            // Outside the install now; once the caller has ended it goes, or at the restart with this copy.
-            const bool ended = caller->WaitForEnd(30000);
-            if (!ended || DeleteThroughHandle(callerExecutable.moved.Get()) != 0)
-                parking->DeleteAtRestart(callerExecutable.movedTo);
-        }
+    }
+    if (startedUninstaller.moved.IsValid()) {
+        // Outside the install now; once its program has ended it goes, or at the restart with this copy.
+        const bool ended = !caller || caller->WaitForEnd(30000);
+        if (!ended || DeleteThroughHandle(startedUninstaller.moved.Get()) != 0)
+            parking->DeleteAtRestart(startedUninstaller.movedTo);
     }
     return outcome;
 }

@@ -22,6 +22,9 @@ struct UninstallServices {
     // itself to (started_uninstaller.h): the install folder must be that folder, or its parent where it is the
     // launcher's folder. Empty when it is not known, and then no record is usable.
     std::wstring startedFrom;
+    // The real path of the started uninstaller itself (verbatim), when known: it stays, and with it the record
+    // that names it, until nothing else of the install is left.
+    std::wstring startedUninstaller;
 };
 
 // The post function of a run without a window: every report goes nowhere.
@@ -35,8 +38,9 @@ BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // the last step.
 UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& services);
 
-// The string ID of the message that tells the user why a run stopped at a check; 0 for a run that ran to its
-// end, which the dialog's own states tell.
+// The string ID of the message that tells the user why a run stopped at a check, or that a run which ran to its
+// end left something (for the restart, or for a second run); 0 for a clean removal, which the farewell alone
+// tells, and for a window closed without removing.
 UINT StopMessageOf(UninstallOutcome outcome);
 
 }  // namespace derovavuruv

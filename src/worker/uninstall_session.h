@@ -26,6 +26,8 @@ public:
     // The folder of the uninstaller that started this copy (IdentifyStartedUninstaller), found at the copy's
     // start from the file the first process handed it. Empty when it is not known: then nothing is removed.
     std::wstring startedFrom;
+    // That uninstaller itself (started_uninstaller.h); empty as startedFrom is.
+    std::wstring startedUninstaller;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
     void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }

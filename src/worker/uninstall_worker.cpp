@@ -14,6 +14,7 @@ UINT __cdecl UninstallThreadProc(LPVOID pParam)
     UninstallServices services;
     services.session = start->session.get();
     services.startedFrom = start->session ? start->session->startedFrom : std::wstring();
+    services.startedUninstaller = start->session ? start->session->startedUninstaller : std::wstring();
     const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
     if (start->session)
         start->session->Settle(outcome);
@@ -31,6 +32,7 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     services.post = DiscardPost;
     services.session = &session;
     services.startedFrom = session.startedFrom;
+    services.startedUninstaller = session.startedUninstaller;
     const UninstallOutcome outcome = RunUninstallOn(nullptr, services);
     session.Settle(outcome);
     return outcome;

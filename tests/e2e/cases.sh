@@ -75,19 +75,123 @@ seed_held_file() {
   for _ in $(seq 300); do [ -e "$c/holder-up" ] && return; sleep 0.1; done
   fail "the holder did not take the file"
 }
-drive_held_file() {
-  wait_done() { [ ! -e "$install/Launcher" ]; }
-  confirm_and_finish
-  pkill -f '^C:.bench.holder[.]exe'
+# The message that ends a removal which left something (the main window under it), its OK, the farewell and the
+# window closed; the message's text is in the log's exit code and in the screenshot.
+end_with_message() {  # screenshot name
+  local w m; w=$(main_window) || return
+  click "$w" 650 360
+  wait_window 486x272 60 || { fail "no message before the farewell"; return 1; }
+  m=$(window_of_size 486x272)
+  sleep 1
+  shot "1-$1"
+  click "$m" 375 217
+  for _ in $(seq 50); do window_of_size 486x272 >/dev/null || break; sleep 0.1; done
+  window_of_size 486x272 >/dev/null && fail "the message did not close on OK"
+  sleep 1
+  shot 2-farewell
+  click "$w" 650 360
+  for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
+  [ -z "$(windows)" ] || fail "the window did not close at the farewell"
 }
-# Held where a user could change its path, the file stays (nothing is left to the restart there), and so does
-# the record, for a second run to finish with.
-check_held_file() {
-  expect_there "$install/Game/data/maps/file1.bin"
-  expect_gone "$install/Game/data/maps/file2.bin"
+log_lines() { tr -d '\r' < "$c/$1"; }
+
+# Held where a user could change its path, the file stays (nothing is left to the restart there); the window
+# says so before the farewell, and the record stays with the uninstaller it names. Once the holder has gone,
+# that uninstaller started the usual way finishes the job. The second run's event is read back from Wine's
+# trace of the event log: Wine stores no events, its ReportEventW traces each one (channel eventlog, the call
+# itself as a fixme of advapi).
+seed_held_file_then_again() {
+  seed_held_file
+  "$WINE" 'C:\bench\sleeper.exe' E2eKeepUp >/dev/null 2>&1 &
+}
+caller_held_file_then_again() { caller_args 1 '/LOG=C:\uninstall.log'; }
+drive_held_file_then_again() {
+  end_with_message something-stayed || return
+  pkill -f '^C:.bench.holder[.]exe'
+  key_exists && echo record > "$c/record-after-first"
+  [ -e "$install/DeRovavuruv.exe" ] && echo there > "$c/uninstaller-after-first"
+  (cd "$c" && WINEDEBUG=fixme+advapi,+eventlog "$WINE" 'C:\Games\Brisklane\DeRovavuruv.exe' '/LOG=C:\uninstall2.log' \
+    2> "$c/events.txt" &)
+  wait_done() { [ ! -e "$install" ]; }
+  confirm_and_finish
+  for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
+  "$WINE" taskkill /F /IM sleeper.exe
+}
+check_held_file_then_again() {
+  expect_exit 0
+  [ -e "$c/record-after-first" ] || fail "the install record was removed though a file stayed"
+  [ -e "$c/uninstaller-after-first" ] || fail "the uninstaller the record names was removed though a file stayed"
+  local log; log=$(log_lines uninstall.log)
+  grep 'file1\.bin' <<< "$log" | grep 'in use outside a safe place' | grep -q 'error 32' \
+    || fail "the log does not name the held file with its error"
+  grep -q 'kept for a second run, as the install record names it: .*DeRovavuruv\.exe' <<< "$log" \
+    || fail "the log does not say that the uninstaller was kept"
+  grep -q 'exit code 1603$' <<< "$log" || fail "the first run did not end with 1603"
+  grep -q 'exit code 0$' <<< "$(log_lines uninstall2.log)" || fail "the second run did not end with 0"
+  full_removal_checks
+  # One event of the second run: ID 2, information (type 4), the product, the version, the outcome, the code.
+  local events; events=$(tr -d '\r' < "$c/events.txt")
+  [ "$(grep -c 'ReportEventW (' <<< "$events")" = 1 ] || fail "not one event for the run: $(grep 'ReportEventW' <<< "$events")"
+  grep 'ReportEventW (' <<< "$events" | grep -q ',0x0004,0x0000,0x00000002,' || fail "the event is not ID 2, information"
+  local event; event=$(grep ':trace:eventlog:ReportEventW ' <<< "$events" | sed 's/.*L"\(.*\)"$/\1/' | tr '\n' '|')
+  [[ $event =~ ^Brisklane\ Launcher\|[0-9]+\.[0-9]+\.[0-9]+\|removed\|0\|$ ]] || fail "the event's strings are [$event]: $(grep -i "eventlog\|ReportEvent" <<< "$events" | head -8)"
+}
+
+# Held with delete sharing, the file is deleted but keeps its name until its holder lets go, and its folder with
+# it: that folder waits for the restart in the private folder. The window says so before the farewell, and the
+# record goes.
+seed_held_file_shared() {
+  "$WINE" 'C:\bench\holder.exe' 'C:\Games\Brisklane\Game\data\maps\file1.bin' E2eHolderUp 'C:\holder-up' delete >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/holder-up" ] && return; sleep 0.1; done
+  fail "the holder did not take the file"
+}
+caller_held_file_shared() { caller_args 1 '/LOG=C:\uninstall.log'; }
+drive_held_file_shared() { end_with_message restart; pkill -f '^C:.bench.holder[.]exe'; }
+check_held_file_shared() {
+  local log; log=$(log_lines uninstall.log)
+  grep -q 'exit code 3010$' <<< "$log" || fail "the run did not end with 3010: $(tail -n 5 <<< "$log")"
+  grep 'maps' <<< "$log" | grep -q 'moved to .*deleted from there at the next restart' \
+    || fail "the folder of the held file does not wait in the private folder"
+  key_exists && fail "the install record was kept though only the restart is left"
+  expect_gone "$install"
+  expect_gone "$desktop/Brisklane.lnk"
+}
+
+# A held desktop shortcut stays: the record, and the uninstaller it names, stay with it, and the log says which
+# shortcut and why.
+seed_held_shortcut() {
+  "$WINE" 'C:\bench\holder.exe' "C:\\users\\$user\\Desktop\\Brisklane.lnk" E2eHolderUp 'C:\holder-up' >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/holder-up" ] && return; sleep 0.1; done
+  fail "the holder did not take the shortcut"
+}
+caller_held_shortcut() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_held_shortcut() { no_window_until_done; pkill -f '^C:.bench.holder[.]exe'; }
+check_held_shortcut() {
+  expect_exit 1603
+  grep 'shortcut not removed: .*Desktop.Brisklane\.lnk' <<< "$(log_lines uninstall.log)" | grep -q 'error 32' \
+    || fail "the log does not name the shortcut with its error"
+  key_exists || fail "the install record was removed though a shortcut stays"
+  expect_there "$install/DeRovavuruv.exe"
   expect_gone "$install/Launcher"
-  expect_gone "$install/Game/movies"
-  key_exists || fail "the install record was removed though a file stays"
+  expect_gone "$startmenu/Brisklane.lnk"
+}
+
+# A key of the record that refuses deletion keeps the whole record, and the uninstaller it names; the log says
+# which key and why.
+seed_guarded_key() {
+  "$WINE64" reg add "$key\\Guarded" /v Note /d kept /f "${view[@]}" >/dev/null 2>&1
+  "$WINE" 'C:\bench\key_access.exe' "${key#HKLM\\}\\Guarded" 'D:P(D;;KR;;;WD)(A;;KA;;;WD)' \
+    || fail "the key's access list could not be set"
+}
+caller_guarded_key() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_guarded_key() { no_window_until_done; }
+check_guarded_key() {
+  expect_exit 1603
+  grep 'registry key cannot be removed as a whole: .*Guarded' <<< "$(log_lines uninstall.log)" | grep -q 'error 5 ' \
+    || fail "the log does not name the key with its error: $(log_lines uninstall.log | grep -i 'registry')"
+  key_exists || fail "the install record was removed though a key of it stays"
+  expect_there "$install/DeRovavuruv.exe"
+  expect_gone "$install/Launcher"
   expect_gone "$desktop/Brisklane.lnk"
 }
 
@@ -134,7 +238,7 @@ check_silent_removed() {
   expect_install_gone_within_two_seconds
   full_removal_checks
   grep -q 'exit code 0' "$c/uninstall.log" || fail "the log does not end with the exit code"
-  grep -q "first process's executable moved to" "$c/uninstall.log" || fail "the caller's executable was not moved out"
+  grep -q 'the started uninstaller moved to' "$c/uninstall.log" || fail "the caller's executable was not moved out"
 }
 
 seed_silent_file_in_use() { seed_held_file; }

@@ -23,6 +23,9 @@ constexpr int kExitBusy = 1618;
 
 int ExitCodeOf(UninstallOutcome outcome);
 
+// The outcome in a few words, for administrators (the event of a run): what happened and what to do.
+const wchar_t* UninstallOutcomeName(UninstallOutcome outcome);
+
 // Whether an outcome means the removal ran to its end (rather than stopping at a check, or never starting):
 // Unreachable stops at a check, like Busy, though its exit code is 1603.
 // what the worker reports as its final state, and what a closed window ends with.

@@ -523,6 +523,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         bool running;  // a running program's image; otherwise held open without delete sharing
         bool parking;
         AtRestart atRestart;
+        bool shareDelete = false;  // held open with delete sharing instead
     };
     const Case cases[] = {
         {"a running program's image, with a parking folder", true, true, AtRestart::Deletes},
@@ -530,6 +531,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         {"a running program's image, with a folder that deletes nothing at the restart", true, true,
          AtRestart::DeletesNothing},
         {"a file held without delete sharing", false, true, AtRestart::Deletes},
+        {"a file held with delete sharing", false, true, AtRestart::Deletes, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -549,7 +551,8 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
             ASSERT_TRUE(running->IsUp());
         } else {
             ASSERT_TRUE(MakeFile(inUse));
-            held = CreateFileW(inUse.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            held = CreateFileW(inUse.c_str(), GENERIC_READ, c.shareDelete ? FILE_SHARE_READ | FILE_SHARE_DELETE : 0,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
             ASSERT_NE(held, INVALID_HANDLE_VALUE);
         }
 
@@ -564,7 +567,16 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         EXPECT_FALSE(Exists(install + L"\\Game\\bin\\data.pak"));
         EXPECT_FALSE(Exists(install + L"\\Other"));
         EXPECT_TRUE(PendingDeletionsIn(install).empty()) << "nothing is scheduled where a user could change the path";
-        if (c.running && c.parking && c.atRestart == AtRestart::Deletes) {
+        if (c.shareDelete) {
+            // Deleted at once where deletion is POSIX-style; elsewhere (Wine) the file keeps its name until
+            // its holder lets go, and its folder waits for the restart in the parking folder.
+            EXPECT_FALSE(Exists(install)) << Describe(report);
+            EXPECT_TRUE(report.leftInUse.empty()) << Describe(report);
+            for (const derovavuruv::RemovalFailure& waiting : report.scheduledForRestart) {
+                EXPECT_EQ(waiting.path, Long(install + L"\\Game\\bin"));
+                EXPECT_EQ(waiting.movedTo.compare(0, Long(dir / L"Parking").size(), Long(dir / L"Parking")), 0);
+            }
+        } else if (c.running && c.parking && c.atRestart == AtRestart::Deletes) {
             EXPECT_FALSE(Exists(install)) << Describe(report);
             ASSERT_EQ(report.scheduledForRestart.size(), 1u) << Describe(report);
             EXPECT_EQ(report.scheduledForRestart[0].path, Long(inUse));

@@ -47,7 +47,7 @@ TEST_F(RegKeyTreeTest, RemovesTheProductKeyTreeInThe32BitViewOnly)
     MakeTree(kProductKey, KEY_WOW64_64KEY);
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey + L"\\A\\A1", KEY_WOW64_32KEY));
 
-    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kProductKey.c_str()));
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kProductKey.c_str()).Ok());
 
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey + L"\\A\\A1", KEY_WOW64_64KEY));
@@ -66,7 +66,7 @@ TEST_F(RegKeyTreeTest, ThreeLevelsBelowAnotherRootAndNoSiblingTouched)
     HKEY scratch = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kScratchKey.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &scratch),
               ERROR_SUCCESS);
-    EXPECT_TRUE(DeleteRegKeyTree(scratch, L"Target"));
+    EXPECT_TRUE(DeleteRegKeyTree(scratch, L"Target").Ok());
     RegCloseKey(scratch);
 
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\Target", KEY_WOW64_32KEY));
@@ -76,14 +76,14 @@ TEST_F(RegKeyTreeTest, ThreeLevelsBelowAnotherRootAndNoSiblingTouched)
 
 TEST_F(RegKeyTreeTest, MissingKeyCountsAsRemovedAndEmptyPathIsRefused)
 {
-    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kProductKey.c_str()));
-    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, (kScratchKey + L"\\No\\Such\\Key").c_str()));
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, kProductKey.c_str()).Ok());
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, (kScratchKey + L"\\No\\Such\\Key").c_str()).Ok());
 
     MakeTree(kScratchKey, KEY_WOW64_32KEY);
     HKEY scratch = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kScratchKey.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, &scratch),
               ERROR_SUCCESS);
-    EXPECT_FALSE(DeleteRegKeyTree(scratch, L""));
+    EXPECT_FALSE(DeleteRegKeyTree(scratch, L"").Ok());
     RegCloseKey(scratch);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\A\\A1", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kScratchKey + L"\\B", KEY_WOW64_32KEY));
@@ -107,14 +107,20 @@ TEST_F(RegKeyTreeTest, AChildRefusingDeletionLeavesTheWholeTreeAsItWas)
         GTEST_SKIP() << "this system grants access to a key whose access list denies it";
     }
 
-    EXPECT_FALSE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()));
+    derovavuruv::RegKeyTreeDeletion deletion;
+    const derovavuruv::Status refused = deletion.Open(HKEY_LOCAL_MACHINE, key);
+    // The key that refused is named with the system's reason, for the log.
+    EXPECT_EQ(refused.error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(deletion.Stayed(), key + L"\\B");
+    EXPECT_TRUE(deletion.Delete().Ok()) << "nothing was held to delete";
+    EXPECT_FALSE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()).Ok());
     // Nothing goes, not even A, which the enumeration gives before B.
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\A", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyStands(HKEY_LOCAL_MACHINE, key + L"\\B", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key + L"\\C", KEY_WOW64_32KEY));
 
     ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)"));
-    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()));
+    EXPECT_TRUE(DeleteRegKeyTree(HKEY_LOCAL_MACHINE, key.c_str()).Ok());
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key, KEY_WOW64_32KEY));
 }
 
@@ -144,7 +150,7 @@ struct DeleteCall {
 DWORD WINAPI DeleteOnThread(void* parameter)
 {
     auto* call = static_cast<DeleteCall*>(parameter);
-    call->result = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, call->key.c_str());
+    call->result = DeleteRegKeyTree(HKEY_LOCAL_MACHINE, call->key.c_str()).Ok();
     return 0;
 }
 

@@ -24,9 +24,9 @@ std::wstring SpecialFolder(int csidl)
 }
 
 // The worker hands the shortcuts the held install folder.
-void DeleteShortcutsOf(const std::wstring& installLocation, const wchar_t* linkName)
+std::vector<derovavuruv::EntryStatus> DeleteShortcutsOf(const std::wstring& installLocation, const wchar_t* linkName)
 {
-    derovavuruv::DeleteShortcuts(derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
+    return derovavuruv::DeleteShortcuts(derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
 }
 
 std::set<std::wstring> AllFiles(const std::wstring& folder)
@@ -105,8 +105,8 @@ TEST_F(DeleteShortcutsTest, MissingShortcutsAndAMissingInstallFolderChangeNothin
 {
     ASSERT_TRUE(MakeFile(m_desktop + L"\\Other.lnk"));
     const std::set<std::wstring> before = AllFiles(m_dir.Path());
-    DeleteShortcutsOf(m_install, L"Play");
-    DeleteShortcutsOf(m_dir / L"Gone", L"Play");
+    EXPECT_TRUE(DeleteShortcutsOf(m_install, L"Play").empty());
+    EXPECT_TRUE(DeleteShortcutsOf(m_dir / L"Gone", L"Play").empty());
     EXPECT_EQ(AllFiles(m_dir.Path()), before);
 }
 
@@ -117,8 +117,12 @@ TEST_F(DeleteShortcutsTest, OneUndeletableShortcutDoesNotKeepTheOthers)
     ASSERT_TRUE(MakeFile(m_install + L"\\Play.lnk"));
     HANDLE held = CreateFileW((m_desktop + L"\\Play.lnk").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    DeleteShortcutsOf(m_install, L"Play");
+    const std::vector<derovavuruv::EntryStatus> stayed = DeleteShortcutsOf(m_install, L"Play");
     CloseHandle(held);
+    // The one that stayed is named with the system's reason, for the log.
+    ASSERT_EQ(stayed.size(), 1u);
+    EXPECT_EQ(stayed[0].path, m_desktop + L"\\Play.lnk");
+    EXPECT_EQ(stayed[0].status.error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(Exists(m_desktop + L"\\Play.lnk"));
     EXPECT_FALSE(Exists(m_startMenu + L"\\Play.lnk"));
     EXPECT_FALSE(Exists(m_install + L"\\Play.lnk"));

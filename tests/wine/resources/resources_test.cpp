@@ -236,8 +236,12 @@ TEST_P(Resources, StringsHaveTheirTextsAndLoadByIdAlone) {
       {IDS_NO_INSTALL_RECORD, L"게임 설치 기록을 찾을 수 없습니다"},
       {IDS_PROGRAM_RUNNING, L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요"},
       {IDS_REMOVING, L"Brisklane 런처를 삭제하는 중입니다"},
+      {IDS_REMOVED_AT_RESTART, L"사용 중인 파일은 컴퓨터를 다시 시작하면 삭제됩니다."},
+      {IDS_SOMETHING_STAYED,
+       L"일부 항목을 삭제하지 못했습니다. 사용 중인 프로그램을 닫은 뒤 제거 프로그램을 다시 실행해 주세요."},
   };
   Chinese(RT_STRING, IDS_ABOUTBOX / 16 + 1);
+  Chinese(RT_STRING, IDS_SOMETHING_STAYED / 16 + 1);
   for (const auto& [id, text] : kStrings) {
     EXPECT_EQ(StringFromBlock(module_, id, kLangChinese), text) << id;
     WCHAR buffer[128] = {};

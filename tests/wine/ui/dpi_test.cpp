@@ -182,6 +182,33 @@ TEST(Dpi, TheProgramScalesItsWindowToTheSystemDpi)
     SetSystemDpi(96);
 }
 
+// The end-of-run messages at 192 DPI: this suite started again at that DPI runs the message test that checks
+// and captures them (at 96 the suite's own run does).
+TEST(Dpi, TheEndOfRunMessagesFitTheirBoxAt192Dpi)
+{
+    SetSystemDpi(192);
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_TRUE(::GetModuleFileNameW(nullptr, self, MAX_PATH));
+    std::wstring commandLine
+        = L"\"" + std::wstring(self) + L"\" --gtest_brief=1 --gtest_filter=MessageDialog.EndOfRunMessagesFitTheirBoxAtThisDpi";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    const BOOL started = ::CreateProcessW(self, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    if (!started)
+        SetSystemDpi(96);
+    ASSERT_TRUE(started) << ::GetLastError();
+    EXPECT_EQ(::WaitForSingleObject(pi.hProcess, 120000), WAIT_OBJECT_0);
+    SetSystemDpi(96);
+    DWORD exitCode = 1;
+    ::GetExitCodeProcess(pi.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u) << "the message test failed at 192 DPI (its output is above)";
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    EXPECT_EQ(::GetFileAttributesW(L"C:\\artifacts\\message_stayed_dpi192.bmp") != INVALID_FILE_ATTRIBUTES, true)
+        << "the child did not run at 192 DPI";
+}
+
 TEST(Dpi, AMoveToAMonitorOfAnotherDpiRescalesAndComesBackPixelForPixel)
 {
     Runner runner([] {

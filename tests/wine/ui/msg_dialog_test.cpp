@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
+#include "framework/cstring.h"
 #include "resource.h"
 #include "ui/derovavuruv_dlg.h"
 #include "ui/msg_dlg.h"
@@ -145,6 +147,41 @@ TEST_F(MessageDialog, TextWrapsInsideItsBoxAndIsCentredVertically)
         EXPECT_GE(ink.top, 75);
         EXPECT_LE(ink.bottom, 174);
         EXPECT_NEAR(125, (ink.top + ink.bottom) / 2, 6) << ink.top << ".." << ink.bottom;
+        ::PostMessageW(message, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(shower->WaitDone());
+    }
+}
+
+// The messages that end a removal which left something, at the DPI this process was started with (the Dpi
+// suite starts it again at 192): each fits the text box of the fixed-size message, wrapped, and is captured.
+TEST_F(MessageDialog, EndOfRunMessagesFitTheirBoxAtThisDpi)
+{
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    auto scaled = [dpi](int value) { return ::MulDiv(value, dpi, 96); };
+    struct Case {
+        UINT id;
+        const wchar_t* screenshot;
+        int maxLines;
+    };
+    for (Case c : {Case{IDS_REMOVED_AT_RESTART, L"message_restart_dpi", 1}, Case{IDS_SOMETHING_STAYED, L"message_stayed_dpi", 3}}) {
+        CString text;
+        ASSERT_TRUE(text.LoadString(c.id));
+        HWND message = nullptr;
+        auto shower = Show(text, &message);
+        ASSERT_TRUE(message);
+        ::Sleep(300);
+        const std::wstring name = c.screenshot + std::to_wstring(dpi);
+        uitest::Capture shot = uitest::CaptureWindow(message, name.c_str());
+        ASSERT_EQ(shot.width, scaled(486));
+        Ink ink = InkIn(shot, RECT{scaled(20), scaled(70), scaled(466), scaled(180)});
+        EXPECT_GE(ink.lines, 1) << c.id;
+        EXPECT_LE(ink.lines, c.maxLines) << c.id;
+        EXPECT_GE(ink.left, scaled(32)) << c.id;
+        EXPECT_LE(ink.right, scaled(451)) << c.id;
+        EXPECT_GE(ink.top, scaled(75)) << c.id;
+        EXPECT_LE(ink.bottom, scaled(174)) << c.id;
         ::PostMessageW(message, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(shower->WaitDone());
     }

@@ -134,6 +134,7 @@ protected:
         UninstallServices services;
         services.post = post;
         services.startedFrom = m_startedFrom;
+        services.startedUninstaller = m_startedUninstaller;
         std::thread worker([&] {
             m_outcome = derovavuruv::RunUninstallOn(m_window, services);
             result = derovavuruv::RanToEnd(m_outcome) ? 1 : 0;
@@ -187,6 +188,16 @@ protected:
     HWND m_window = nullptr;
     // Where the started uninstaller lies, as the copy of a relocated start is told; empty as for a direct start.
     std::wstring m_startedFrom;
+    // The started uninstaller itself, in the verbatim form the copy is told; empty as for a direct start.
+    std::wstring m_startedUninstaller;
+    // Puts the started uninstaller into the install folder, as the installer does, and runs as its copy would.
+    void SeedStartedUninstaller()
+    {
+        const std::wstring path = kInstall + L"\\Uninstall.exe";
+        ASSERT_TRUE(MakeFile(path));
+        m_startedFrom = L"\\\\?\\" + kInstall;
+        m_startedUninstaller = L"\\\\?\\" + path;
+    }
     derovavuruv::UninstallOutcome m_outcome = derovavuruv::UninstallOutcome::Failed;
 };
 
@@ -213,20 +224,24 @@ TEST_F(UninstallRun, RemovesKeyShortcutsAndFolderAndReportsEveryFileInOrder)
     ExpectProgressOf(7);
 }
 
-// What a run that did not remove everything leaves: the record, for a second run to find, and 1603.
+// What a run that did not remove everything leaves: the record, for a second run to find, the uninstaller it
+// names, to start that run from, and 1603, told to the user before the farewell.
 void ExpectRecordKeptAndFailed(int result, derovavuruv::UninstallOutcome outcome)
 {
     EXPECT_EQ(result, 1) << "the removal ran to its end";
     EXPECT_EQ(outcome, derovavuruv::UninstallOutcome::Failed);
     EXPECT_EQ(derovavuruv::ExitCodeOf(outcome), 1603);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
-    EXPECT_TRUE(g_shown.empty());
+    EXPECT_TRUE(Exists(kInstall + L"\\Uninstall.exe"));
+    EXPECT_EQ(g_shown, std::vector<std::wstring>{
+        L"일부 항목을 삭제하지 못했습니다. 사용 중인 프로그램을 닫은 뒤 제거 프로그램을 다시 실행해 주세요."});
 }
 
 TEST_F(UninstallRun, AFileInUseWhereUsersCouldChangeItsPathStaysAndTheRecordWithIt)
 {
     SeedRecord(kInstall);
     SeedFiles();
+    SeedStartedUninstaller();
     HANDLE held = CreateFileW((kInstall + L"\\Game\\data\\pak1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const int result = Run();
@@ -240,6 +255,7 @@ TEST_F(UninstallRun, AFileInUseWhereUsersCouldChangeItsPathStaysAndTheRecordWith
     // Once the file is free, a second run finishes the job.
     CloseHandle(held);
     g_received.clear();
+    g_shown.clear();
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::Removed);
     ExpectRemovedWithShortcuts(kInstall);
@@ -255,16 +271,19 @@ TEST_F(UninstallRun, ARegistryKeyThatRefusesDeletionKeepsTheWholeRecordAndFails)
         RegCloseKey(probe);
         GTEST_SKIP() << "this system grants access to a key whose access list denies it";
     }
+    SeedStartedUninstaller();
 
     const int result = Run();
     ExpectRecordKeptAndFailed(result, m_outcome);
     EXPECT_TRUE(KeyStands(HKEY_LOCAL_MACHINE, kKeyPath + L"\\Sub", KEY_WOW64_32KEY));
     EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY, L"InstallLocation"), kInstall);
-    // Everything else of the install is gone; the record is what is left for a second run.
-    EXPECT_FALSE(Exists(kInstall));
+    // Everything else of the install is gone; the record and the uninstaller it names are left for a second run.
+    EXPECT_FALSE(Exists(kInstall + L"\\Launcher.exe"));
+    EXPECT_FALSE(Exists(kInstall + L"\\Game"));
 
     ASSERT_TRUE(SetKeyAccess(kKeyPath + L"\\Sub", L"D:P(A;;KA;;;WD)"));
     g_received.clear();
+    g_shown.clear();
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::Removed);
     ExpectRemovedWithShortcuts(kInstall);
