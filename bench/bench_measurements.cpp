@@ -144,7 +144,8 @@ Sample PeerRemovalInPlace(int topFolders, const TraceSpan& span)
         return Failed(L"could not make the installation");
     Sample sample;
     span.Begin(0);
-    sample.seconds = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout);
+    sample.seconds = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout,
+                               &sample.peakWorkingSet);
     span.End();
     const Leftovers left = FindLeftovers(kInstall);
     if (sample.seconds < 0)

@@ -30,7 +30,8 @@ Sample StartUntilShown(const std::wstring& commandLine, Shower shower);
 // requests from the click to the farewell.
 Sample ProductRemoval(int topFolders, const TraceSpan& span = TraceSpan());
 
-// The peer run in place and silently (`Uninstall.exe /S _?=<install folder>`), timed as a whole process.
+// The peer run in place and silently (`Uninstall.exe /S _?=<install folder>`), timed as a whole process, with
+// its peak working set as last read before it ended.
 Sample PeerRemovalInPlace(int topFolders, const TraceSpan& span = TraceSpan());
 
 // The peer run in place with its window, as a user runs it (`Uninstall.exe _?=<install folder>`): from the

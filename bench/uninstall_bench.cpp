@@ -162,8 +162,10 @@ std::string FilesLabel(const char* who, int files)
     return std::string(who) + ", " + std::to_string(files) + " files";
 }
 
-// Our removal and the peer's with its window at three sizes: the time per file, and the peak working set
-// against the peer's and the minimal window's.
+// Our removal and the silent peer's at three sizes: the time per file, and the peak working set against the
+// peer's and the minimal window's. The peer with its window, whose progress page lists every file it deletes
+// (some 8 ms a file under Wine, half an hour at the largest size), at the smallest size only: there the
+// window is most of the memory, and both show one.
 bool Scale(const Options& options)
 {
     const int folders[] = {std::max(1, options.topFolders / 10), options.topFolders, 10 * options.topFolders};
@@ -171,27 +173,30 @@ bool Scale(const Options& options)
     for (int top : folders) {
         const int files = top * kFilesPerTopFolder;
         products.emplace_back(FilesLabel("product", files), [=] { return ProductRemoval(top); });
-        peers.emplace_back(FilesLabel("peer with its window", files), [=] { return PeerWindowedRemoval(top); });
+        peers.emplace_back(FilesLabel("peer /S _?=", files), [=] { return PeerRemovalInPlace(top); });
     }
+    Contender peerWindowed{FilesLabel("peer with its window", folders[0] * kFilesPerTopFolder),
+                           [&] { return PeerWindowedRemoval(folders[0]); }};
     Contender minimalWindow{"minimal window, shown", [] {
                                 return StartUntilShown(L"\"C:\\bench\\minimal_window.exe\"", Shower::StartedProcess);
                             }};
     const int rounds = options.rounds ? options.rounds : 3;
-    std::printf("scale: our removal, confirm click to farewell, and the peer's with its window, confirm click until it\n"
-                "offers to close, of %d, %d and %d files in nested folders (N folders of 10 folders of 100 files);\n"
-                "median of %d rounds, in turns, with the remover's peak working set:\n",
+    std::printf("scale: our removal, confirm click to farewell, the silent peer's and, at the smallest size, the peer's\n"
+                "with its window (confirm click until it offers to close), of %d, %d and %d files in nested folders\n"
+                "(N folders of 10 folders of 100 files); median of %d rounds, in turns, with the peak working set:\n",
                 folders[0] * kFilesPerTopFolder, folders[1] * kFilesPerTopFolder, folders[2] * kFilesPerTopFolder,
                 rounds);
     std::fflush(stdout);
     std::vector<Contender*> contenders;
     for (size_t i = 0; i < products.size(); ++i)
         contenders.insert(contenders.end(), {&products[i], &peers[i]});
-    contenders.push_back(&minimalWindow);
+    contenders.insert(contenders.end(), {&peerWindowed, &minimalWindow});
     RunRounds(contenders, rounds);
     for (const Contender& product : products)
         PrintFigure(product);
     for (const Contender& peer : peers)
         PrintFigure(peer);
+    PrintFigure(peerWindowed);
     PrintFigure(minimalWindow);
     const Contender &middle = products[1], &large = products[2];
     if (middle.Median() > 0 && large.Median() > 0) {
@@ -201,12 +206,13 @@ bool Scale(const Options& options)
                     perFileMiddle * 1e6, middleFiles, perFileLarge * 1e6, largeFiles, perFileLarge / perFileMiddle);
     }
     std::printf("peak working set:\n");
-    PrintPeakRatio("product at the largest/product at the smallest", products[2], products[0], "<= 1.2");
+    PrintPeakRatio("product at the largest/at the smallest size", products[2], products[0], "<= 1.2");
+    PrintPeakRatio("product/peer with its window, smallest size", products[0], peerWindowed, "<= 1.5");
     for (size_t i = 0; i < products.size(); ++i)
-        PrintPeakRatio(("product/peer at " + std::to_string(folders[i] * kFilesPerTopFolder) + " files").c_str(),
-                       products[i], peers[i], i == 0 ? "<= 1.5" : "");
-    PrintPeakRatio("product at the smallest/minimal window", products[0], minimalWindow, "");
-    std::vector<const Contender*> all(contenders.begin(), contenders.end());
+        PrintPeakRatio(("product/peer /S at " + std::to_string(folders[i] * kFilesPerTopFolder) + " files").c_str(),
+                       products[i], peers[i], "");
+    PrintPeakRatio("product at the smallest size/minimal window", products[0], minimalWindow, "");
+    const std::vector<const Contender*> all(contenders.begin(), contenders.end());
     return AllMeasured(all);
 }
 
