@@ -26,6 +26,7 @@ class Span:
     def __init__(self, label, files):
         self.label, self.files = label, files
         self.requests = Counter()
+        self.by_thread = {}  # thread id -> Counter of its requests
         self.complete = False
 
 
@@ -57,6 +58,7 @@ def read(lines):
                     continue
             if span and process_of.get(thread) in counted:
                 span.requests[name] += 1
+                span.by_thread.setdefault(thread, Counter())[name] += 1
             continue
         reply = REPLY.match(line)
         if not reply:
@@ -104,6 +106,12 @@ def main():
     for label, reference in (("product", "peer /S"), ("product /S", "peer /S"), ("product", "bare loop")):
         if totals.get(label) and totals.get(reference):
             print(f"  {label + '/' + reference:<28}{totals[label] / totals[reference]:>{width}.2f}")
+    print("  by thread (a thread that reads messages is marked; a window's follow the removal's duration):")
+    for span in spans:
+        threads = sorted(span.by_thread.values(), key=lambda requests: -sum(requests.values()))
+        shares = [f"{sum(requests.values()) / span.files:.2f}" + (" (messages)" if requests["get_message"] else "")
+                  for requests in threads if sum(requests.values()) / span.files >= 0.005]
+        print(f"    {span.label:<26}" + ", ".join(shares))
     incomplete = [span.label for span in spans if not span.complete]
     if incomplete:
         print("  no end mark (the figure is partial): " + ", ".join(incomplete))
