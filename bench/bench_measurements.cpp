@@ -112,8 +112,9 @@ Sample StartUntilShown(const std::wstring& commandLine, Shower shower)
     if (shown.window) {
         sample.seconds = Now() - begin;
         sample.peakWorkingSet = PeakWorkingSet(shown.process.Get());
-    } else
+    } else {
         sample.problem = L"no window shown by " + commandLine;
+    }
     if (shown.window && !CloseAndWait(shown, kCloseTimeout))
         sample.problem = L"the window's process did not end when closed";
     WaitOrEnd(started.Get(), kCloseTimeout);
