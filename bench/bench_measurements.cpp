@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace bench {
 namespace {
 
@@ -29,15 +31,22 @@ bool FreshInstall(const std::wstring& uninstaller, int topFolders)
 
 // Clicks confirm and waits for the farewell. Our dialog shows a message instead when it refuses (no usable
 // install record, the launcher running): then there is no figure, and no point in waiting for one.
-Sample ConfirmUntilFarewell(const ShownWindow& shown)
+Sample ConfirmUntilFarewell(const ShownWindow& shown, const TraceSpan& span)
 {
     HWND confirm = GetDlgItem(shown.window, kConfirmButton);
     HWND farewell = GetDlgItem(shown.window, kFarewellText);
-    if (!confirm || !farewell)
+    RECT box{};
+    if (!confirm || !farewell || !GetWindowRect(confirm, &box))
         return Failed(L"the relocated copy's window has no confirm button or farewell");
+    // While it is held down the button asks where the real cursor is whenever it draws itself: should it
+    // repaint between the posted press and release (a slow machine, a traced server), a cursor elsewhere takes
+    // the press back and the click is lost. So the cursor stands where a user's would.
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    const LPARAM middle = MAKELPARAM((box.right - box.left) / 2, (box.bottom - box.top) / 2);
+    span.Begin(shown.processId);
     const double clicked = Now();
-    PostMessageW(confirm, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 24));
-    PostMessageW(confirm, WM_LBUTTONUP, 0, MAKELPARAM(80, 24));
+    PostMessageW(confirm, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    PostMessageW(confirm, WM_LBUTTONUP, 0, middle);
     Sample sample;
     // Each look at another process's window is a round trip to the server that also serves the product's
     // every file deletion, so looking each millisecond slowed the very removal being measured. Every 10 ms
@@ -50,8 +59,37 @@ Sample ConfirmUntilFarewell(const ShownWindow& shown)
         Sleep(10);
     }
     sample.seconds = Now() - clicked;
+    span.End();
     // The peak is final here: nothing is left to do but to close the window.
     sample.peakWorkingSet = PeakWorkingSet(shown.process.Get());
+    return sample;
+}
+
+// NSIS's pages share the main window's buttons: IDOK confirms on the first page and closes on the last,
+// where it is enabled again, captioned to close, once the uninstall section has run.
+bool PeerOffersToClose(HWND button)
+{
+    wchar_t caption[64] = {};
+    GetWindowTextW(button, caption, 64);
+    return IsWindowEnabled(button) && wcsstr(caption, L"Close");
+}
+
+Sample ConfirmUntilPeerDone(const ShownWindow& shown)
+{
+    HWND button = GetDlgItem(shown.window, IDOK);
+    if (!button)
+        return Failed(L"the peer's window has no confirm button");
+    const double clicked = Now();
+    PostMessageW(shown.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    while (!PeerOffersToClose(button)) {
+        if (Now() - clicked > kRemovalTimeout)
+            return Failed(L"the peer did not finish");
+        Sleep(10);
+    }
+    Sample sample;
+    sample.seconds = Now() - clicked;
+    sample.peakWorkingSet = PeakWorkingSet(shown.process.Get());
+    PostMessageW(shown.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     return sample;
 }
 
@@ -71,24 +109,26 @@ Sample StartUntilShown(const std::wstring& commandLine, Shower shower)
         return Failed(L"could not start " + commandLine);
     ShownWindow shown = WaitForNewWindow(before, started.Get(), shower, kWindowTimeout);
     Sample sample;
-    if (shown.window)
+    if (shown.window) {
         sample.seconds = Now() - begin;
-    else
+        sample.peakWorkingSet = PeakWorkingSet(shown.process.Get());
+    } else {
         sample.problem = L"no window shown by " + commandLine;
+    }
     if (shown.window && !CloseAndWait(shown, kCloseTimeout))
         sample.problem = L"the window's process did not end when closed";
     WaitOrEnd(started.Get(), kCloseTimeout);
     return sample;
 }
 
-Sample ProductRemoval(int topFolders)
+Sample ProductRemoval(int topFolders, const TraceSpan& span)
 {
     if (!FreshInstall(kProduct, topFolders))
         return Failed(L"could not make the installation");
     const std::set<HWND> before = VisibleWindows();
     ScopedHandle started = StartProgram(Quoted(kInstalledUninstaller));
     ShownWindow shown = WaitForNewWindow(before, started.Get(), Shower::ChildProcess, kWindowTimeout);
-    Sample sample = shown.window ? ConfirmUntilFarewell(shown) : Failed(L"the relocated copy showed no window");
+    Sample sample = shown.window ? ConfirmUntilFarewell(shown, span) : Failed(L"the relocated copy showed no window");
     CloseAndWait(shown, kCloseTimeout);
     WaitOrEnd(started.Get(), kCloseTimeout);
     const Leftovers left = FindLeftovers(kInstall);
@@ -99,16 +139,36 @@ Sample ProductRemoval(int topFolders)
 }
 
 // Running in place the peer cannot delete its own Uninstall.exe, and so neither the folder that holds it.
-Sample PeerRemovalInPlace(int topFolders)
+Sample PeerRemovalInPlace(int topFolders, const TraceSpan& span)
 {
     if (!FreshInstall(kPeer, topFolders))
         return Failed(L"could not make the installation");
     Sample sample;
-    sample.seconds = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout);
+    span.Begin(0);
+    sample.seconds = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout,
+                               &sample.peakWorkingSet);
+    span.End();
     const Leftovers left = FindLeftovers(kInstall);
     if (sample.seconds < 0)
         sample.problem = L"did not end";
     else if (!left.NoneButUninstaller())
+        sample = Failed(L"left " + left.Describe());
+    RemoveInstallation(kInstall);
+    return sample;
+}
+
+Sample PeerWindowedRemoval(int topFolders)
+{
+    if (!FreshInstall(kPeer, topFolders))
+        return Failed(L"could not make the installation");
+    const std::set<HWND> before = VisibleWindows();
+    ScopedHandle started = StartProgram(Quoted(kInstalledUninstaller) + L" _?=" + kInstall);
+    ShownWindow shown = WaitForNewWindow(before, started.Get(), Shower::StartedProcess, kWindowTimeout);
+    Sample sample = shown.window ? ConfirmUntilPeerDone(shown) : Failed(L"the peer showed no window");
+    if (!WaitOrEnd(started.Get(), kCloseTimeout) && sample.problem.empty())
+        sample = Failed(L"the peer did not end when told to close");
+    const Leftovers left = FindLeftovers(kInstall);
+    if (sample.problem.empty() && !left.NoneButUninstaller())
         sample = Failed(L"left " + left.Describe());
     RemoveInstallation(kInstall);
     return sample;
@@ -142,16 +202,18 @@ bool DeleteTreeByPath(const std::wstring& folder)
 
 }  // namespace
 
-Sample BareLoopRemoval(int topFolders)
+Sample BareLoopRemoval(int topFolders, const TraceSpan& span)
 {
     if (!MakeTree(kInstall, topFolders)) {
         RemoveInstallation(kInstall);
         return Failed(L"could not make the tree");
     }
     Sample sample;
+    span.Begin(GetCurrentProcessId());
     const double begin = Now();
     const bool removed = DeleteTreeByPath(kInstall);
     sample.seconds = Now() - begin;
+    span.End();
     if (!removed || GetFileAttributesW(kInstall) != INVALID_FILE_ATTRIBUTES)
         sample = Failed(L"the folder is still there");
     RemoveInstallation(kInstall);
@@ -174,14 +236,16 @@ Sample RmdirRemoval(int topFolders)
 
 // A caller that waits for the started process sees the removal end only if that process waits for its
 // copy; when it did not, the time at which it ended is kept beside the figure.
-Sample SilentRemoval(const std::wstring& uninstaller, int topFolders)
+Sample SilentRemoval(const std::wstring& uninstaller, int topFolders, const TraceSpan& span)
 {
     if (!FreshInstall(uninstaller, topFolders))
         return Failed(L"could not make the installation");
     const std::set<HWND> before = VisibleWindows();
+    span.Begin(0);
     const double begin = Now();
     ScopedHandle started = StartProgram(Quoted(kInstalledUninstaller) + L" /S");
     if (!started.IsValid()) {
+        span.End();
         RemoveInstallation(kInstall);
         return Failed(L"could not start");
     }
@@ -195,6 +259,7 @@ Sample SilentRemoval(const std::wstring& uninstaller, int topFolders)
                 break;
         }
     }
+    span.End();
     Sample sample;
     if (waited == QuietWait::Ended) {
         sample.seconds = Now() - begin;

@@ -83,11 +83,22 @@ ScopedHandle StartProgram(const std::wstring& commandLine)
     return ScopedHandle(process.hProcess);
 }
 
-double TimeToEnd(const std::wstring& commandLine, double timeoutSeconds)
+double TimeToEnd(const std::wstring& commandLine, double timeoutSeconds, SIZE_T* peak)
 {
     const double begin = Now();
     ScopedHandle process = StartProgram(commandLine);
-    if (!process.IsValid() || !WaitOrEnd(process.Get(), timeoutSeconds))
+    if (!process.IsValid())
+        return -1;
+    if (peak) {
+        // A look every 50 ms costs the process under measurement nothing: the system reads its figures.
+        while (WaitForSingleObject(process.Get(), 50) == WAIT_TIMEOUT) {
+            if (const SIZE_T now = PeakWorkingSet(process.Get()))
+                *peak = now;
+            if (Now() - begin > timeoutSeconds)
+                break;
+        }
+    }
+    if (!WaitOrEnd(process.Get(), peak ? 0 : timeoutSeconds))
         return -1;
     return Now() - begin;
 }

@@ -17,8 +17,9 @@ namespace bench {
 ScopedHandle StartProgram(const std::wstring& commandLine);
 
 // Seconds from starting a command line until its process ends; negative when it did not start or did not
-// end within the timeout (it is then ended forcibly).
-double TimeToEnd(const std::wstring& commandLine, double timeoutSeconds);
+// end within the timeout (it is then ended forcibly). `peak`, when given, receives the process's peak working
+// set as last read while it ran, every 50 ms: once a process has ended the system no longer tells it.
+double TimeToEnd(const std::wstring& commandLine, double timeoutSeconds, SIZE_T* peak = nullptr);
 
 // The visible top-level windows that exist now; a window shown later is one not among them.
 std::set<HWND> VisibleWindows();

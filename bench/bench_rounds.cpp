@@ -24,6 +24,11 @@ double Contender::Median() const
     return bench::Median(seconds);
 }
 
+double Contender::MedianPeak() const
+{
+    return peaks.empty() ? 0 : bench::Median(std::vector<double>(peaks.begin(), peaks.end()));
+}
+
 void RunRounds(const std::vector<Contender*>& contenders, int rounds)
 {
     const size_t count = contenders.size();
@@ -54,10 +59,8 @@ void PrintFigure(const Contender& contender)
         return;
     }
     std::printf("  %-52s %8.3f s", contender.label.c_str(), median);
-    if (!contender.peaks.empty()) {
-        const std::vector<double> peaks(contender.peaks.begin(), contender.peaks.end());
-        std::printf("  peak working set %.1f MiB", bench::Median(peaks) / (1024.0 * 1024.0));
-    }
+    if (!contender.peaks.empty())
+        std::printf("  peak working set %.1f MiB", contender.MedianPeak() / (1024.0 * 1024.0));
     std::printf("   rounds:");
     for (double seconds : contender.seconds)
         std::printf(" %.3f", seconds);
@@ -74,6 +77,16 @@ void PrintRatio(const char* label, const Contender& numerator, const Contender& 
 {
     const double top = numerator.Median(), bottom = denominator.Median();
     if (top < 0 || bottom <= 0) {
+        std::printf("  %-52s no figure\n", label);
+        return;
+    }
+    std::printf("  %-52s %8.2f%s%s\n", label, top / bottom, *target ? "   target " : "", target);
+}
+
+void PrintPeakRatio(const char* label, const Contender& numerator, const Contender& denominator, const char* target)
+{
+    const double top = numerator.MedianPeak(), bottom = denominator.MedianPeak();
+    if (top <= 0 || bottom <= 0) {
         std::printf("  %-52s no figure\n", label);
         return;
     }

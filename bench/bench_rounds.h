@@ -36,6 +36,8 @@ struct Contender {
 
     // Negative when no round gave a figure.
     double Median() const;
+    // In bytes; 0 when no round measured it.
+    double MedianPeak() const;
 };
 
 // Runs every contender once per round; each round starts with the next one, so that none always follows
@@ -45,6 +47,9 @@ void RunRounds(const std::vector<Contender*>& contenders, int rounds);
 void PrintFigure(const Contender& contender);
 // The ratio of the two medians; `target` may be empty.
 void PrintRatio(const char* label, const Contender& numerator, const Contender& denominator, const char* target);
+
+// The ratio of the two median peak working sets; `target` may be empty.
+void PrintPeakRatio(const char* label, const Contender& numerator, const Contender& denominator, const char* target);
 
 // True when no round of any of them failed.
 bool AllMeasured(const std::vector<const Contender*>& contenders);

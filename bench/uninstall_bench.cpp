@@ -3,20 +3,23 @@
 // folder, and against `cmd /c rmdir /s /q` of an identical tree.
 //
 //   uninstall_bench [--rounds N] [--silent] [--no-floor]   start-up and removal of 20,000 files
-//   uninstall_bench --scale [--rounds N]                    our removal of 20,000 and of 200,000 files
-//   --folders N: trees of N instead of 20 folders of 1,000 files (with --scale, N and 10 N), for a quick run
+//   uninstall_bench --scale [--rounds N]                    removal and memory at 2,000, 20,000 and 200,000 files
+//   uninstall_bench --calls                                 one round of each removal, marked for a server trace
+//   --folders N: trees of N instead of 20 folders of 1,000 files (with --scale, N / 10, N and 10 N), for a quick run
 //
 // Not a test: the figures depend on the machine. The exit code is 1 when a measurement failed.
 #include "bench_install.h"
 #include "bench_measurements.h"
 #include "bench_process.h"
 #include "bench_rounds.h"
+#include "bench_trace.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@ const std::wstring kPeerStartFolder = L"C:\\BenchStartPeer";
 
 struct Options {
     bool scale = false;
+    bool calls = false;
     bool silent = false;
     bool floor = true;
     int rounds = 0;  // 0: each part's own default
@@ -42,6 +46,8 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options)
         const std::wstring option = argv[i];
         if (option == L"--scale")
             options.scale = true;
+        else if (option == L"--calls")
+            options.calls = true;
         else if (option == L"--silent")
             options.silent = true;
         else if (option == L"--no-floor")
@@ -151,26 +157,91 @@ bool RemovalFigures(const Options& options)
     return AllMeasured({&product, &peer, &rmdir, &bare, &peerSilent});
 }
 
+std::string FilesLabel(const char* who, int files)
+{
+    return std::string(who) + ", " + std::to_string(files) + " files";
+}
+
+// Our removal and the silent peer's at three sizes: the time per file, and the peak working set against the
+// peer's and the minimal window's. The peer with its window, whose progress page lists every file it deletes
+// (some 8 ms a file under Wine, half an hour at the largest size), at the smallest size only: there the
+// window is most of the memory, and both show one.
 bool Scale(const Options& options)
 {
-    const int smallFolders = options.topFolders, largeFolders = 10 * options.topFolders;
-    const int smallFiles = smallFolders * kFilesPerTopFolder, largeFiles = largeFolders * kFilesPerTopFolder;
-    Contender small{"product, " + std::to_string(smallFiles) + " files", [=] { return ProductRemoval(smallFolders); }};
-    Contender large{"product, " + std::to_string(largeFiles) + " files", [=] { return ProductRemoval(largeFolders); }};
-    const int rounds = options.rounds ? options.rounds : 3;
-    std::printf("scale: our removal, confirm click to farewell, of %d and of %d files in nested folders\n"
-                "(%d and %d folders of 10 folders of 100 files); median of %d rounds, in turns:\n",
-                smallFiles, largeFiles, smallFolders, largeFolders, rounds);
-    std::fflush(stdout);
-    RunRounds({&small, &large}, rounds);
-    PrintFigure(small);
-    PrintFigure(large);
-    if (small.Median() > 0 && large.Median() > 0) {
-        const double perFileSmall = small.Median() / smallFiles, perFileLarge = large.Median() / largeFiles;
-        std::printf("  time per file: %.1f us at %d files, %.1f us at %d files; ratio %.2f   target <= 1.2\n",
-                    perFileSmall * 1e6, smallFiles, perFileLarge * 1e6, largeFiles, perFileLarge / perFileSmall);
+    const int folders[] = {std::max(1, options.topFolders / 10), options.topFolders, 10 * options.topFolders};
+    std::vector<Contender> products, peers;
+    for (int top : folders) {
+        const int files = top * kFilesPerTopFolder;
+        products.emplace_back(FilesLabel("product", files), [=] { return ProductRemoval(top); });
+        peers.emplace_back(FilesLabel("peer /S _?=", files), [=] { return PeerRemovalInPlace(top); });
     }
-    return AllMeasured({&small, &large});
+    Contender peerWindowed{FilesLabel("peer with its window", folders[0] * kFilesPerTopFolder),
+                           [&] { return PeerWindowedRemoval(folders[0]); }};
+    Contender minimalWindow{"minimal window, shown", [] {
+                                return StartUntilShown(L"\"C:\\bench\\minimal_window.exe\"", Shower::StartedProcess);
+                            }};
+    const int rounds = options.rounds ? options.rounds : 3;
+    std::printf("scale: our removal, confirm click to farewell, the silent peer's and, at the smallest size, the peer's\n"
+                "with its window (confirm click until it offers to close), of %d, %d and %d files in nested folders\n"
+                "(N folders of 10 folders of 100 files); median of %d rounds, in turns, with the peak working set:\n",
+                folders[0] * kFilesPerTopFolder, folders[1] * kFilesPerTopFolder, folders[2] * kFilesPerTopFolder,
+                rounds);
+    std::fflush(stdout);
+    std::vector<Contender*> contenders;
+    for (size_t i = 0; i < products.size(); ++i)
+        contenders.insert(contenders.end(), {&products[i], &peers[i]});
+    contenders.insert(contenders.end(), {&peerWindowed, &minimalWindow});
+    RunRounds(contenders, rounds);
+    for (const Contender& product : products)
+        PrintFigure(product);
+    for (const Contender& peer : peers)
+        PrintFigure(peer);
+    PrintFigure(peerWindowed);
+    PrintFigure(minimalWindow);
+    const Contender &middle = products[1], &large = products[2];
+    if (middle.Median() > 0 && large.Median() > 0) {
+        const int middleFiles = folders[1] * kFilesPerTopFolder, largeFiles = folders[2] * kFilesPerTopFolder;
+        const double perFileMiddle = middle.Median() / middleFiles, perFileLarge = large.Median() / largeFiles;
+        std::printf("  time per file: %.1f us at %d files, %.1f us at %d files; ratio %.2f   target <= 1.2\n",
+                    perFileMiddle * 1e6, middleFiles, perFileLarge * 1e6, largeFiles, perFileLarge / perFileMiddle);
+    }
+    std::printf("peak working set:\n");
+    PrintPeakRatio("product at the largest/at the smallest size", products[2], products[0], "<= 1.2");
+    PrintPeakRatio("product/peer with its window, smallest size", products[0], peerWindowed, "<= 1.5");
+    for (size_t i = 0; i < products.size(); ++i)
+        PrintPeakRatio(("product/peer /S at " + std::to_string(folders[i] * kFilesPerTopFolder) + " files").c_str(),
+                       products[i], peers[i], "");
+    PrintPeakRatio("product at the smallest size/minimal window", products[0], minimalWindow, "");
+    const std::vector<const Contender*> all(contenders.begin(), contenders.end());
+    return AllMeasured(all);
+}
+
+// One round of each removal, each marked in the server's trace, in which bench/run counts their requests.
+bool Calls(const Options& options)
+{
+    const int topFolders = options.topFolders;
+    const int files = topFolders * kFilesPerTopFolder;
+    std::printf("requests: one round of each removal of %d files, marked in the server's trace\n", files);
+    std::fflush(stdout);
+    const struct {
+        const char* label;
+        std::function<Sample(const TraceSpan&)> remove;
+    } removals[] = {
+        {"product", [=](const TraceSpan& span) { return ProductRemoval(topFolders, span); }},
+        {"product /S", [=](const TraceSpan& span) { return SilentRemoval(kProduct, topFolders, span); }},
+        {"peer /S", [=](const TraceSpan& span) { return PeerRemovalInPlace(topFolders, span); }},
+        {"bare loop", [=](const TraceSpan& span) { return BareLoopRemoval(topFolders, span); }},
+    };
+    bool measured = true;
+    for (const auto& removal : removals) {
+        const Sample sample = removal.remove(TraceSpan(removal.label, files));
+        if (!sample.problem.empty()) {
+            std::printf("  %s: %ls\n", removal.label, sample.problem.c_str());
+            measured = false;
+        }
+        std::fflush(stdout);
+    }
+    return measured;
 }
 
 }  // namespace
@@ -180,7 +251,7 @@ int wmain(int argc, wchar_t** argv)
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::printf("usage: uninstall_bench [--rounds N] [--folders N] [--silent] [--no-floor] | --scale [--rounds N] "
-                    "[--folders N]\n");
+                    "[--folders N] | --calls [--folders N]\n");
         return 2;
     }
     // The peer is installed the natural way: its installer, run silently, writes its Uninstall.exe.
@@ -194,7 +265,9 @@ int wmain(int argc, wchar_t** argv)
     // A leftover of an interrupted earlier run would be removed as part of the first figure.
     RemoveInstallation(kInstall);
     bool measured = false;
-    if (options.scale) {
+    if (options.calls) {
+        measured = Calls(options);
+    } else if (options.scale) {
         measured = Scale(options);
     } else {
         // Both parts always run: a failure in one says nothing about the other.

@@ -187,7 +187,8 @@ endif()
 # The peer uninstaller (bench/peer_uninstaller.nsi) is built by bench/run with makensis, a bench-only tool.
 add_executable(uninstall_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/uninstall_bench.cpp
                ${CMAKE_SOURCE_DIR}/bench/bench_process.cpp ${CMAKE_SOURCE_DIR}/bench/bench_install.cpp
-               ${CMAKE_SOURCE_DIR}/bench/bench_rounds.cpp ${CMAKE_SOURCE_DIR}/bench/bench_measurements.cpp)
+               ${CMAKE_SOURCE_DIR}/bench/bench_rounds.cpp ${CMAKE_SOURCE_DIR}/bench/bench_measurements.cpp
+               ${CMAKE_SOURCE_DIR}/bench/bench_trace.cpp)
 # For the framework's handle owner (a header) and nothing else of the program: the bench drives the product
 # from outside.
 target_include_directories(uninstall_bench PRIVATE ${CMAKE_SOURCE_DIR}/src)
