@@ -138,23 +138,24 @@ check_held_file_then_again() {
 }
 
 # Held with delete sharing, the file is deleted but keeps its name until its holder lets go, and its folder with
-# it: that folder waits for the restart in the private folder. The window says so before the farewell, and the
-# record goes.
+# it: the folder is in use as the file is. It would wait for the restart in a private folder in the safe place;
+# Wine keeps no access lists, so there is none here and the folder stays: the window says that something stayed,
+# the record stays with its uninstaller, and the log names the folder.
 seed_held_file_shared() {
   "$WINE" 'C:\bench\holder.exe' 'C:\Games\Brisklane\Game\data\maps\file1.bin' E2eHolderUp 'C:\holder-up' delete >/dev/null 2>&1 &
   for _ in $(seq 300); do [ -e "$c/holder-up" ] && return; sleep 0.1; done
   fail "the holder did not take the file"
 }
 caller_held_file_shared() { caller_args 1 '/LOG=C:\uninstall.log'; }
-drive_held_file_shared() { end_with_message restart; pkill -f '^C:.bench.holder[.]exe'; }
+drive_held_file_shared() { end_with_message shared-something-stayed; pkill -f '^C:.bench.holder[.]exe'; }
 check_held_file_shared() {
   local log; log=$(log_lines uninstall.log)
-  grep -q 'exit code 3010$' <<< "$log" || fail "the run did not end with 3010: $(tail -n 5 <<< "$log")"
-  grep 'maps' <<< "$log" | grep -q 'moved to .*deleted from there at the next restart' \
-    || fail "the folder of the held file does not wait in the private folder"
-  key_exists && fail "the install record was kept though only the restart is left"
-  expect_gone "$install"
-  expect_gone "$desktop/Brisklane.lnk"
+  grep -q 'exit code 1603$' <<< "$log" || fail "the run did not end with 1603: $(tail -n 5 <<< "$log")"
+  grep 'maps' <<< "$log" | grep -q 'in use outside a safe place' \
+    || fail "the log does not name the folder of the held file as in use"
+  key_exists || fail "the install record was removed though a folder stays"
+  expect_there "$install/DeRovavuruv.exe"
+  expect_gone "$install/Launcher"
 }
 
 # A held desktop shortcut stays: the record, and the uninstaller it names, stay with it, and the log says which
