@@ -1,5 +1,6 @@
 #include "engine/handle_delete.h"
 
+#include "engine/held_access.h"
 #include "engine/held_folder.h"
 #include "engine/real_path.h"
 #include "framework/scoped_handle.h"
@@ -109,8 +110,7 @@ void ClearFolderReadOnly(HANDLE folder, DWORD attributes)
 
 ScopedHandle OpenEntryForRemoval(const std::wstring& path)
 {
-    return OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+    return OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
 }
 
 bool RemoveThroughHandle(HANDLE entry)

@@ -27,8 +27,8 @@ DWORD DeleteThroughHandle(HANDLE handle);
 void ClearFolderReadOnly(HANDLE folder, DWORD attributes);
 
 // Opens what stands at path itself, folders included, with the access that DeleteThroughHandle needs and every
-// sharing (others may hold it as they like), FILE_WRITE_ATTRIBUTES included for the entries of the private
-// folder, which are ours.
+// sharing (others may hold it as they like). No more access: an ordinary user under Wine is refused a
+// read-only file opened to write its attributes, which DeleteThroughHandle clears without that.
 ScopedHandle OpenEntryForRemoval(const std::wstring& path);
 
 // Deletes the entry through its handle, read-only or not, but refuses a file that has other names: in the
