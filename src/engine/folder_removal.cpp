@@ -28,6 +28,7 @@ struct ListedFolder {
     bool holdsScheduled = false;  // something inside is deleted at the next restart
     bool holdsLeftovers = false;  // something inside stays for good
     bool holdsKept = false;       // the file kept for last is inside
+    DWORD attributes = 0;         // as listed
 };
 
 struct ListedFile {
@@ -163,6 +164,9 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
     if (!SystemOpensLinksThemselves())
         listing.rootNativeName = NativeNameOf(root.Get());
     ListedFolder top;
+    FILE_BASIC_INFO rootBasic{};
+    if (::GetFileInformationByHandleEx(root.Get(), FileBasicInfo, &rootBasic, sizeof(rootBasic)))
+        top.attributes = rootBasic.FileAttributes;
     top.handle = std::move(root);
     top.canDelete = rootCanDelete;
     listing.folders.push_back(std::move(top));
@@ -214,6 +218,7 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
         listed.parent = parent;
         listed.nameOffset = listing.AddName(name, entry.nameLength);
         listed.nameLength = entry.nameLength;
+        listed.attributes = entry.attributes;
         if (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             listed.link = true;
             listing.folders.push_back(std::move(listed));
@@ -445,6 +450,15 @@ DWORD DeleteListedLink(const Listing& listing, const ListedFolder& link)
     return DeleteLinkIn(listing.folders[link.parent].handle.Get(), listing.FolderName(link), listing.rootPlace);
 }
 
+// Where a folder's read-only flag keeps its entries from going (Wine), it is cleared before anything goes. Wine
+// cannot set the flag on a folder again, so one that stays afterwards stays writable: it was to go anyway.
+void OpenReadOnlyFolders(Listing& listing)
+{
+    for (ListedFolder& folder : listing.folders)
+        if (!folder.link && folder.handle.IsValid())
+            ClearFolderReadOnly(folder.handle.Get(), folder.attributes);
+}
+
 // Deepest first. The folders that hold the file kept for last wait for a pass of their own, after it.
 void RemoveFolders(Listing& listing, ParkingFolder* parking, bool keptPass, FolderRemovalReport& report)
 {
@@ -552,6 +566,7 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
         RemoveFolders(listing, parking, false, report);
         return report;
     }
+    OpenReadOnlyFolders(listing);
     const size_t kept = RemoveFiles(listing, callbacks, parking, last, report);
     if (callbacks.filesDone)
         callbacks.filesDone();

@@ -1,5 +1,6 @@
 #include "engine/handle_delete.h"
 
+#include "engine/held_access.h"
 #include "engine/held_folder.h"
 #include "engine/real_path.h"
 #include "framework/scoped_handle.h"
@@ -37,25 +38,31 @@ bool SetAttributes(HANDLE handle, DWORD attributes)
     return ::SetFileInformationByHandle(handle, FileBasicInfo, &change, sizeof(change)) != FALSE;
 }
 
-// The flag belongs to the data, not to this name. It is changed through a handle reopened from the one held
-// (the same file, whatever its name leads to by now), and put back unless this deletion took the data's last
-// name: another hard link to the same data keeps it.
+// The flag belongs to the data, not to this name. It is changed through the handle held if the system allows
+// that (Wine asks no access for it, and is the system that needs it: there a handle that may write attributes is
+// a file opened for writing, which a read-only file refuses to an ordinary user), else through a handle reopened
+// from the one held (the same file, whatever its name leads to by now). It is put back unless this deletion
+// took the data's last name: another hard link to the same data keeps it.
 DWORD DeleteReadOnly(HANDLE handle, const FILE_BASIC_INFO& original)
 {
-    const ScopedHandle attributes(::ReOpenFile(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                               FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
-    if (!attributes.IsValid())
-        return ERROR_ACCESS_DENIED;
     FILE_STANDARD_INFO standard{};
-    if (!::GetFileInformationByHandleEx(attributes.Get(), FileStandardInfo, &standard, sizeof(standard)))
+    if (!::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof(standard)))
         return ERROR_ACCESS_DENIED;
-    if (!SetAttributes(attributes.Get(), original.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)))
-        return ERROR_ACCESS_DENIED;
+    const DWORD writable = original.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    ScopedHandle reopened;
+    HANDLE attributes = handle;
+    if (!SetAttributes(handle, writable)) {
+        reopened.Reset(::ReOpenFile(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+        attributes = reopened.Get();
+        if (!reopened.IsValid() || !SetAttributes(attributes, writable))
+            return ERROR_ACCESS_DENIED;
+    }
     const bool deleted = SetDeleteDisposition(handle);
     const DWORD deleteError = deleted ? 0 : ::GetLastError();
     if (!deleted || standard.NumberOfLinks > 1)
-        SetAttributes(attributes.Get(), original.FileAttributes);
+        SetAttributes(attributes, original.FileAttributes);
     return deleteError;
 }
 
@@ -95,10 +102,15 @@ DWORD DeleteThroughHandle(HANDLE handle)
     return DeleteReadOnly(handle, original);
 }
 
+void ClearFolderReadOnly(HANDLE folder, DWORD attributes)
+{
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetAttributes(folder, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
 ScopedHandle OpenEntryForRemoval(const std::wstring& path)
 {
-    return OpenEntry(path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+    return OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
 }
 
 bool RemoveThroughHandle(HANDLE entry)

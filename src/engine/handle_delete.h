@@ -12,17 +12,23 @@ namespace derovavuruv {
 // Marks the file, folder or link that the handle is open on for deletion; it is gone when the last handle
 // closes (at once where the system has POSIX semantics). The handle needs DELETE and FILE_READ_ATTRIBUTES
 // access, nothing more: some systems (Wine among them) refuse write-attributes access to a read-only file.
-// A read-only entry is deleted too: where the system cannot ignore the flag, it is cleared through a second
-// handle reopened from this one (so no path and no link is followed), and put back if the deletion fails or
-// other hard links keep the data. Returns 0, or the Win32 error: ERROR_SHARING_VIOLATION and
-// ERROR_LOCK_VIOLATION while another program holds the entry, ERROR_USER_MAPPED_FILE for a mapped image (a
-// running program's file), ERROR_DIR_NOT_EMPTY for a folder that still holds something, ERROR_ACCESS_DENIED
-// when the system simply refuses.
+// A read-only entry is deleted too: where the system cannot ignore the flag, it is cleared through this handle
+// where the system allows that, else through a second handle reopened from this one (so no path and no link is
+// followed), and put back if the deletion fails or other hard links keep the data. Returns 0, or the Win32
+// error: ERROR_SHARING_VIOLATION and ERROR_LOCK_VIOLATION while another program holds the entry,
+// ERROR_USER_MAPPED_FILE for a mapped image (a running program's file), ERROR_DIR_NOT_EMPTY for a folder that
+// still holds something, ERROR_ACCESS_DENIED when the system simply refuses.
 DWORD DeleteThroughHandle(HANDLE handle);
 
+// Clears the read-only flag of a folder through the handle held on it, so that what it holds can go: Wine keeps
+// the flag as the folder's Unix write permission, without which an ordinary user deletes nothing inside, and
+// changes it through any handle. Windows ignores the flag for what a folder holds, and refuses the change on a
+// handle that may not write attributes, as the held folders' handles may not: there nothing changes.
+void ClearFolderReadOnly(HANDLE folder, DWORD attributes);
+
 // Opens what stands at path itself, folders included, with the access that DeleteThroughHandle needs and every
-// sharing (others may hold it as they like), FILE_WRITE_ATTRIBUTES included for the entries of the private
-// folder, which are ours.
+// sharing (others may hold it as they like). No more access: an ordinary user under Wine is refused a
+// read-only file opened to write its attributes, which DeleteThroughHandle clears without that.
 ScopedHandle OpenEntryForRemoval(const std::wstring& path);
 
 // Deletes the entry through its handle, read-only or not, but refuses a file that has other names: in the

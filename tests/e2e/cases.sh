@@ -242,6 +242,25 @@ check_silent_removed() {
   grep -q 'the started uninstaller moved to' "$c/uninstall.log" || fail "the caller's executable was not moved out"
 }
 
+# Read-only, hidden and system files and folders, marked as Windows programs mark them and as the Unix side does
+# (no write permission; a dot file is hidden): all go at once for the ordinary user the bench runs Wine as.
+seed_silent_read_only() {
+  local game=$install/Game
+  mkdir -p "$game/locked/deeper"
+  printf 'pak\n' > "$game/locked/game.pak"
+  printf 'inner\n' > "$game/locked/deeper/inner.bin"
+  printf 'settings\n' > "$game/.settings"
+  printf 'marked\n' > "$game/marked.cfg"
+  "$WINE64" attrib +r +h +s 'C:\Games\Brisklane\Game\marked.cfg' >/dev/null 2>&1
+  "$WINE64" attrib +r +h +s 'C:\Games\Brisklane\Game\data' >/dev/null 2>&1
+  chmod a-w "$game/locked/game.pak" "$game/locked/deeper/inner.bin" "$game/.settings" "$game/data/maps/"*.bin \
+    "$game/locked/deeper" "$game/locked"
+  [ ! -w "$game/locked/game.pak" ] || fail "the case runs with rights that write read-only files: Wine must run as an ordinary user"
+}
+caller_silent_read_only() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_read_only() { no_window_until_done; }
+check_silent_read_only() { expect_exit 0; full_removal_checks; }
+
 seed_silent_file_in_use() { seed_held_file; }
 caller_silent_file_in_use() { caller_args 1 /s '/LOG=C:\uninstall.log'; }
 drive_silent_file_in_use() { no_window_until_done; pkill -f '^C:.bench.holder[.]exe'; }

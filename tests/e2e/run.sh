@@ -23,6 +23,8 @@ export E2E_ROOT=$root E2E_SHOTS=$shots E2E_PROGRAMS=$build/programs
 cat > "$build/e2e-lib.sh" <<'LIB'
 c=$WINEPREFIX/drive_c
 install=$c/Games/Brisklane
+# The case runs as the bench's account, which may not write the build tree: winebench copies C:\artifacts out.
+E2E_SHOTS=$c/artifacts
 source "$E2E_ROOT/scripts/product-key.sh"
 key=$uninstall_key
 view=(/reg:32)
@@ -72,7 +74,7 @@ run_case() {  # name
     mapfile -t arguments < <("caller_$name")
   fi
   local out
-  out=$(CASE=$name "$root/scripts/winebench" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
+  out=$(CASE=$name "$root/scripts/winebench" --artifacts "$shots" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
           --copy "$E2E_PROGRAMS/caller.exe" --copy "$E2E_PROGRAMS/key_access.exe" \
           --seed "$root/scripts/demo-seed >/dev/null && source '$build/e2e-lib.sh' && source '$here/cases.sh' && seed_$name && ( (drive_$name; watchdog) > \"\$WINEPREFIX/drive_c/e2e-drive.log\" 2>&1 &)" \
           --start "$start" --wait-all \

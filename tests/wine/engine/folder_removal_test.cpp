@@ -212,7 +212,7 @@ TEST(FolderRemoval, ReadOnlyHiddenAndSystemEntriesGoAtOnce)
 
     const FolderRemovalReport report = Remove(install);
     EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
-    EXPECT_EQ(report.filesRemoved, 4u);
+    EXPECT_EQ(report.filesRemoved, 5u);
     EXPECT_FALSE(Exists(install));
 }
 

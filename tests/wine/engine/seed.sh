@@ -32,13 +32,16 @@ ln -s "$links/victim3/ro.txt" "$links/apps3/Brisklane/data/file-link.txt"
 # 64-bit Windows has a drivers folder in SysWOW64 too, where a 32-bit program's System32\drivers leads; Wine's
 # prefixes lack it.
 mkdir -p "$c/windows/syswow64/drivers"
-# Read-only as the Unix side makes it (no write bits): files, a dot file (hidden under Wine), a folder.
-mkdir -p "$c/unix-readonly/Brisklane/locked"
+# Read-only as the Unix side makes it (no write bits): files, a dot file (hidden under Wine), a folder inside
+# another. Without the write bit of its folder an ordinary user deletes nothing inside it.
+mkdir -p "$c/unix-readonly/Brisklane/locked/deeper"
 printf 'data\n' > "$c/unix-readonly/Brisklane/game.pak"
 printf 'config\n' > "$c/unix-readonly/Brisklane/.settings"
 printf 'inner\n' > "$c/unix-readonly/Brisklane/locked/inner.bin"
+printf 'deeper\n' > "$c/unix-readonly/Brisklane/locked/deeper/deep.bin"
 chmod a-w "$c/unix-readonly/Brisklane/game.pak" "$c/unix-readonly/Brisklane/.settings" \
-  "$c/unix-readonly/Brisklane/locked/inner.bin" "$c/unix-readonly/Brisklane/locked"
+  "$c/unix-readonly/Brisklane/locked/inner.bin" "$c/unix-readonly/Brisklane/locked/deeper/deep.bin" \
+  "$c/unix-readonly/Brisklane/locked/deeper" "$c/unix-readonly/Brisklane/locked"
 # A folder link on the way to a running program (the scratch folder the running-program tests make later).
 mkdir -p "$links/run"
 ln -s "$c/engine-tests/Run Here" "$links/run/via-link"
