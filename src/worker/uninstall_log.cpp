@@ -6,7 +6,9 @@
 #include "engine/real_path.h"
 
 #include <cwchar>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace derovavuruv {
 namespace {
@@ -198,36 +200,46 @@ WORD EventTypeOf(UninstallOutcome outcome)
     return EVENTLOG_ERROR_TYPE;
 }
 
+// The registration of our event source, given back on every path.
+class EventSource {
+public:
+    EventSource() : m_handle(::RegisterEventSourceW(nullptr, kEventSource)) {}
+    ~EventSource()
+    {
+        if (m_handle)
+            ::DeregisterEventSource(m_handle);
+    }
+    EventSource(const EventSource&) = delete;
+    EventSource& operator=(const EventSource&) = delete;
+
+    bool Report(WORD type, DWORD id, std::initializer_list<const wchar_t*> strings) const
+    {
+        std::vector<const wchar_t*> list(strings);
+        return m_handle
+            && ::ReportEventW(m_handle, type, 0, id, nullptr, static_cast<WORD>(list.size()), 0, list.data(), nullptr);
+    }
+
+private:
+    HANDLE m_handle;
+};
+
 }  // namespace
 
 bool ReportRunEnded(const std::wstring& version, UninstallOutcome outcome)
 {
-    HANDLE source = ::RegisterEventSourceW(nullptr, kEventSource);
-    if (!source)
-        return false;
-    const std::wstring product = L"Brisklane Launcher";
     const std::wstring outcomeName = UninstallOutcomeName(outcome);
     const std::wstring exitCode = std::to_wstring(ExitCodeOf(outcome));
-    const wchar_t* strings[] = {product.c_str(), version.c_str(), outcomeName.c_str(), exitCode.c_str()};
-    const BOOL reported
-        = ::ReportEventW(source, EventTypeOf(outcome), 0, kRunEndedEvent, nullptr, 4, 0, strings, nullptr);
-    ::DeregisterEventSource(source);
-    return reported != FALSE;
+    return EventSource().Report(EventTypeOf(outcome), kRunEndedEvent,
+                                {L"Brisklane Launcher", version.c_str(), outcomeName.c_str(), exitCode.c_str()});
 }
 
 bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason)
 {
-    HANDLE source = ::RegisterEventSourceW(nullptr, kEventSource);
-    if (!source)
-        return false;
     const std::wstring text = L"The uninstall log \"" + path + L"\" was not written: " + reason
         + L". The uninstall itself went on; its exit code is unchanged.";
-    const wchar_t* strings[] = {text.c_str()};
     // Event ID 1 with the whole text as its one string: without a registered message file the event viewer
     // still shows the string.
-    const BOOL reported = ::ReportEventW(source, EVENTLOG_WARNING_TYPE, 0, 1, nullptr, 1, 0, strings, nullptr);
-    ::DeregisterEventSource(source);
-    return reported != FALSE;
+    return EventSource().Report(EVENTLOG_WARNING_TYPE, 1, {text.c_str()});
 }
 
 }  // namespace derovavuruv
