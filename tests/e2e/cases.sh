@@ -107,7 +107,10 @@ seed_held_file_then_again() {
 caller_held_file_then_again() { caller_args 1 '/LOG=C:\uninstall.log'; }
 drive_held_file_then_again() {
   end_with_message something-stayed || return
-  pkill -f '^C:.bench.holder[.]exe'
+  # Through Wine, not pkill: under emulation the holder's process line is qemu's, which no pattern of its own
+  # name matches, and the second run would find the file still held.
+  "$WINE" taskkill /F /IM holder.exe >/dev/null 2>&1
+  sleep 1
   key_exists && echo record > "$c/record-after-first"
   [ -e "$install/DeRovavuruv.exe" ] && echo there > "$c/uninstaller-after-first"
   (cd "$c" && WINEDEBUG=fixme+advapi,+eventlog "$WINE" 'C:\Games\Brisklane\DeRovavuruv.exe' '/LOG=C:\uninstall2.log' \
