@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace derovavuruv {
 namespace {
@@ -40,7 +41,7 @@ std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder()
 int RunCopy(CWinApp& app, const UnattendedOptions& options)
 {
     // Before the copy opens anything itself, so that the value it was told cannot name a handle of its own.
-    const StartedUninstaller started
+    StartedUninstaller started
         = IdentifyStartedUninstaller(reinterpret_cast<HANDLE>(StarterHandleValue(::GetCommandLineW())));
 
     // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
@@ -54,10 +55,11 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     auto session = std::make_shared<UninstallSession>();
     session->log = OpenLog(options.logPath);
     session->log.Line(L"removal started: " + std::wstring(::GetCommandLineW()));
-    session->log.Line(started.folder.empty() ? L"started uninstaller: not known, so nothing may be removed: " + started.refusal
-                                             : L"started uninstaller: in " + started.folder);
-    session->startedFrom = started.folder;
-    session->startedUninstaller = started.path;
+    session->log.Line(started.Folder().empty()
+                          ? L"started uninstaller: not known, so nothing may be removed: " + started.Refusal()
+                          : L"started uninstaller: in " + started.Folder()
+                                + L" (its bytes are compared at the checks)");
+    session->startedUninstaller = std::move(started);
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
     session->openParking = [] { return OpenOwnPrivateFolder(); };

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <utility>
 #include <vector>
 
 namespace derovavuruv {
@@ -74,44 +75,76 @@ ScopedHandle OpenParentProcess()
     return parent;
 }
 
+StartedUninstaller::StartedUninstaller()
+    : m_refusal(L"the copy was not handed the started uninstaller (started directly with the run switch, or by "
+                L"another program)")
+{
+}
+
+StartedUninstaller StartedUninstaller::Known(std::wstring folder, std::wstring path)
+{
+    StartedUninstaller started;
+    started.m_folder = std::move(folder);
+    started.m_path = std::move(path);
+    started.m_refusal.clear();
+    return started;
+}
+
+void StartedUninstaller::Refuse(std::wstring why)
+{
+    m_path.clear();
+    m_folder.clear();
+    m_refusal = std::move(why);
+}
+
+bool StartedUninstaller::Confirm()
+{
+    if (!m_handed.IsValid())
+        return !m_folder.empty();
+    const ScopedHandle handed = std::move(m_handed);
+    const ScopedHandle ownImage = OpenImageForReading(::GetCurrentProcess());
+    LARGE_INTEGER start{};
+    if (!ownImage.IsValid())
+        Refuse(L"the copy's own image cannot be read");
+    else if (!::SetFilePointerEx(handed.Get(), start, nullptr, FILE_BEGIN)
+             || !SameContent(handed.Get(), ownImage.Get()))
+        Refuse(L"the file the copy was handed is not the uninstaller that started it");
+    return !m_folder.empty();
+}
+
 StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
 {
     StartedUninstaller started;
-    BY_HANDLE_FILE_INFORMATION starterInfo{}, ownInfo{};
-    if (!starter) {
-        started.refusal = L"the copy was not handed the started uninstaller (started directly with the run switch, "
-                          L"or by another program)";
+    if (!starter)
         return started;
-    }
+    BY_HANDLE_FILE_INFORMATION starterInfo{}, ownInfo{};
     // A pipe, a console, a process, a folder or no handle at all is not the started uninstaller.
     if (::GetFileType(starter) != FILE_TYPE_DISK || !::GetFileInformationByHandle(starter, &starterInfo)
         || (starterInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        started.refusal = L"the handle the copy was told of is not open on a file";
+        started.Refuse(L"the handle the copy was told of is not open on a file");
         return started;
     }
-    const ScopedHandle ownImage = OpenImageForReading(::GetCurrentProcess());
+    const ScopedHandle ownImage = OpenProcessImage(::GetCurrentProcess());
     if (!ownImage.IsValid() || !::GetFileInformationByHandle(ownImage.Get(), &ownInfo)) {
-        started.refusal = L"the copy's own image cannot be read";
+        started.Refuse(L"the copy's own image cannot be read");
         return started;
     }
     // The copy's own file holds the same bytes but lies in the private folder.
-    const bool ownFile = starterInfo.dwVolumeSerialNumber == ownInfo.dwVolumeSerialNumber
-                         && starterInfo.nFileIndexHigh == ownInfo.nFileIndexHigh
-                         && starterInfo.nFileIndexLow == ownInfo.nFileIndexLow;
-    LARGE_INTEGER start{};
-    if (ownFile || !::SetFilePointerEx(starter, start, nullptr, FILE_BEGIN) || !SameContent(starter, ownImage.Get())) {
-        started.refusal = L"the file the copy was handed is not the uninstaller that started it";
+    if (starterInfo.dwVolumeSerialNumber == ownInfo.dwVolumeSerialNumber
+        && starterInfo.nFileIndexHigh == ownInfo.nFileIndexHigh && starterInfo.nFileIndexLow == ownInfo.nFileIndexLow) {
+        started.Refuse(L"the file the copy was handed is not the uninstaller that started it");
         return started;
     }
     const std::wstring real = FinalPathOf(starter);
     const size_t slash = real.rfind(L'\\');
     if (slash == std::wstring::npos) {
-        started.refusal = L"where the started uninstaller lies cannot be read";
+        started.Refuse(L"where the started uninstaller lies cannot be read");
         return started;
     }
-    ::CloseHandle(starter);
-    started.path = real;
-    started.folder = real.substr(0, slash);
+    started.m_handed.Reset(starter);
+    started.m_path = real;
+    started.m_folder = real.substr(0, slash);
+    started.m_refusal.clear();
     return started;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/handle_delete.h"
 #include "engine/portable/path_text.h"
 #include "engine/portable/product_key.h"
+#include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_session.h"
 
@@ -143,11 +144,20 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return UninstallOutcome::NoRecord;
-    if (!IsLaunchersFolder(installFolder, *record, services.startedFrom)) {
-        log.Line(services.startedFrom.empty()
-                     ? std::wstring(L"check: the started uninstaller is not known: counts as no install record")
-                     : L"check: install folder is where the uninstaller was started (" + services.startedFrom
-                         + L"), or holds it as the launcher's folder: no; counts as no install record");
+    // The handed file's bytes are compared once per copy, here rather than before the window, and the handle
+    // is closed with it: a later run after a stopped check keeps what this one found.
+    StartedUninstaller* const started = services.startedUninstaller;
+    const bool comparing = started && started->AwaitsComparison();
+    const bool known = started && started->Confirm();
+    if (comparing)
+        log.Line(L"check: the started uninstaller holds the copy's own bytes: " + YesNo(known));
+    const std::wstring startedFrom = known ? started->Folder() : std::wstring();
+    if (!IsLaunchersFolder(installFolder, *record, startedFrom)) {
+        const std::wstring why = started && !started->Refusal().empty() ? L" (" + started->Refusal() + L")" : L"";
+        log.Line(startedFrom.empty()
+                     ? L"check: the started uninstaller is not known" + why + L": counts as no install record"
+                     : L"check: install folder is where the uninstaller was started (" + startedFrom
+                           + L"), or holds it as the launcher's folder: no; counts as no install record");
         return UninstallOutcome::NoRecord;
     }
     if (installFolder.GetState() == InstallFolder::State::Unreachable) {
@@ -171,7 +181,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     // until it is told the outcome: moved out of the install folder then, so that the outcome it is told is the
     // final one.
     KeptForLast startedUninstaller;
-    startedUninstaller.realPath = services.startedUninstaller;
+    startedUninstaller.realPath = known ? started->Path() : std::wstring();
     if (startedUninstaller.realPath.empty() && caller)
         startedUninstaller.realPath = caller->ExecutablePath();
 

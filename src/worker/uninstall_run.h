@@ -12,19 +12,18 @@
 
 namespace derovavuruv {
 
+class StartedUninstaller;
 class UninstallSession;
 
 struct UninstallServices {
     PostFunction post = PostMessageW;
     // The log and the waiting caller; null when there are none (as in the tests).
     UninstallSession* session = nullptr;
-    // The real path of the folder the started uninstaller lies in, when this run is the copy it relocated
-    // itself to (started_uninstaller.h): the install folder must be that folder, or its parent where it is the
-    // launcher's folder. Empty when it is not known, and then no record is usable.
-    std::wstring startedFrom;
-    // The real path of the started uninstaller itself (verbatim), when known: it stays, and with it the record
-    // that names it, until nothing else of the install is left.
-    std::wstring startedUninstaller;
+    // The uninstaller this run's copy was started from (started_uninstaller.h), its bytes compared here at the
+    // first run that checks the install folder: the install folder must be the folder it lies in, or its parent
+    // where that is the launcher's folder, and it stays, and with it the record that names it, until nothing
+    // else of the install is left. Null or not known: no record is usable. Used by this run's thread alone.
+    StartedUninstaller* startedUninstaller = nullptr;
 };
 
 // The post function of a run without a window: every report goes nowhere.

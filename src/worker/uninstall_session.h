@@ -5,6 +5,7 @@
 
 #include "engine/parking_folder.h"
 #include "worker/portable/uninstall_outcome.h"
+#include "worker/started_uninstaller.h"
 #include "worker/uninstall_log.h"
 #include "worker/waiting_caller.h"
 
@@ -23,11 +24,10 @@ public:
     // removal starts, not before the window shows. Empty, or giving null, when there is none: then such entries
     // are scheduled where they are only if that is safe.
     std::function<std::unique_ptr<ParkingFolder>()> openParking;
-    // The folder of the uninstaller that started this copy (IdentifyStartedUninstaller), found at the copy's
-    // start from the file the first process handed it. Empty when it is not known: then nothing is removed.
-    std::wstring startedFrom;
-    // That uninstaller itself (started_uninstaller.h); empty as startedFrom is.
-    std::wstring startedUninstaller;
+    // The uninstaller that started this copy, judged at the copy's start from the file the first process handed
+    // it (IdentifyStartedUninstaller) and proven by the first run that checks the install folder; not known,
+    // and then nothing is removed, when the copy was handed nothing fit.
+    StartedUninstaller startedUninstaller;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
     void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }

@@ -13,8 +13,7 @@ UINT __cdecl UninstallThreadProc(LPVOID pParam)
     const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
     UninstallServices services;
     services.session = start->session.get();
-    services.startedFrom = start->session ? start->session->startedFrom : std::wstring();
-    services.startedUninstaller = start->session ? start->session->startedUninstaller : std::wstring();
+    services.startedUninstaller = start->session ? &start->session->startedUninstaller : nullptr;
     const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
     if (start->session)
         start->session->Settle(outcome);
@@ -31,8 +30,7 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     UninstallServices services;
     services.post = DiscardPost;
     services.session = &session;
-    services.startedFrom = session.startedFrom;
-    services.startedUninstaller = session.startedUninstaller;
+    services.startedUninstaller = &session.startedUninstaller;
     const UninstallOutcome outcome = RunUninstallOn(nullptr, services);
     session.Settle(outcome);
     return outcome;

@@ -24,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,8 @@ std::wstring ReportedCopyFolder()
     return text.size() > 1 && text[0] == L'"' && end != std::wstring::npos ? text.substr(1, end - 1) : std::wstring();
 }
 
-// The probe's report, line by line: its command line, its working folder, the started uninstaller's folder.
+// The probe's report, line by line: its command line, its working folder, the started uninstaller's folder as
+// judged at the copy's start, and as the removal's check finds it.
 std::vector<std::wstring> ReportLines()
 {
     const std::string bytes = ReadBytes(kReport);
@@ -284,7 +286,7 @@ TEST_F(Relocation, StartsTheCopyQuotedInAFolderMadeForEachRunAndOutsideTheSafePl
             const std::wstring folder = ReportedCopyFolder();
             ExpectFreshFolderIn(temp, folder, ProbeBytes());
             const std::vector<std::wstring> lines = ReportLines();
-            ASSERT_EQ(lines.size(), 3u);
+            ASSERT_EQ(lines.size(), 4u);
             // The run switch, then the handle on the started uninstaller's own file, which nobody else inherits.
             const std::wstring expected = L"\"" + derovavuruv::CopyPath(folder) + L"\" -runbin -starter:";
             EXPECT_EQ(Narrow(lines[0].substr(0, expected.size())), Narrow(expected));
@@ -292,6 +294,7 @@ TEST_F(Relocation, StartsTheCopyQuotedInAFolderMadeForEachRunAndOutsideTheSafePl
             // The copy's working directory is its own folder, not the one it was started from.
             EXPECT_EQ(Narrow(FullPath(lines[1])), Narrow(FullPath(folder)));
             EXPECT_TRUE(SameText(lines[2], L"\\\\?\\C:\\bench")) << Narrow(lines[2]);
+            EXPECT_TRUE(SameText(lines[3], lines[2])) << Narrow(lines[3]);
             // The probe reports only after it has scheduled what it would.
             EXPECT_FALSE(MentionsFolder(L"C:\\reloc")) << "something was left to the restart";
             if (run == 1)
@@ -543,8 +546,10 @@ TEST_F(Relocation, ARunSwitchFromAnywhereElseSchedulesNothing)
 }
 
 // Starts the probe as the copy directly, as anyone could, with starterArgument on its command line and, when
-// given, inheriting one handle; the folder of the started uninstaller that it reports.
-std::wstring StartedFolderOfACopyStartedDirectly(const std::wstring& starterArgument, HANDLE inherited)
+// given, inheriting one handle; the folder of the started uninstaller that it reports, at its start and at the
+// removal's check.
+std::pair<std::wstring, std::wstring> StartedFolderOfACopyStartedDirectly(const std::wstring& starterArgument,
+                                                                         HANDLE inherited)
 {
     DeleteFileW(kReport);
     SetEnvironmentVariableW(L"PROBE_REPORT", kReport);
@@ -559,14 +564,17 @@ std::wstring StartedFolderOfACopyStartedDirectly(const std::wstring& starterArgu
     if (inherited)
         SetHandleInformation(inherited, HANDLE_FLAG_INHERIT, 0);
     if (!started)
-        return L"(not started)";
+        return {L"(not started)", L""};
     WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     const std::vector<std::wstring> lines = ReportLines();
-    return lines.size() == 3 ? lines[2] : L"(no report)";
+    if (lines.size() != 4)
+        return {L"(no report)", L""};
+    return {lines[2], lines[3]};
 }
 
+// Only what costs nothing is judged at the start; another program's bytes are refused at the check.
 TEST_F(Relocation, ACopyKnowsTheStartedUninstallerOnlyFromAFileOfItsOwnBytesItWasHanded)
 {
     CreateDirectoryW(L"C:\\reloc\\elsewhere", nullptr);
@@ -584,26 +592,29 @@ TEST_F(Relocation, ACopyKnowsTheStartedUninstallerOnlyFromAFileOfItsOwnBytesItWa
         ASSERT_TRUE(handle != nullptr && handle != INVALID_HANDLE_VALUE);
     auto value = [](HANDLE handle) { return derovavuruv::StarterSwitch(reinterpret_cast<std::uintptr_t>(handle)); };
 
+    const std::wstring elsewhere = L"\\\\?\\C:\\reloc\\elsewhere";
     struct Case {
         const char* what;
         std::wstring argument;
         HANDLE inherited;
-        std::wstring startedFolder;
+        std::wstring atStart;
+        std::wstring atCheck;
     };
     const Case cases[] = {
-        {"a file of its own bytes, handed down", value(sameBytes.Get()), sameBytes.Get(), L"\\\\?\\C:\\reloc\\elsewhere"},
-        {"no handle told", L"", nullptr, L""},
-        {"a value that names nothing handed down", value(sameBytes.Get()), nullptr, L""},
-        {"a value that names nothing at all", L" -starter:FFFFFFF0", nullptr, L""},
-        {"another program's file", value(otherProgram.Get()), otherProgram.Get(), L""},
-        {"the copy's own image", value(itsOwnImage.Get()), itsOwnImage.Get(), L""},
-        {"a folder", value(folder.Get()), folder.Get(), L""},
-        {"an event", value(event.Get()), event.Get(), L""},
+        {"a file of its own bytes, handed down", value(sameBytes.Get()), sameBytes.Get(), elsewhere, elsewhere},
+        {"no handle told", L"", nullptr, L"", L""},
+        {"a value that names nothing handed down", value(sameBytes.Get()), nullptr, L"", L""},
+        {"a value that names nothing at all", L" -starter:FFFFFFF0", nullptr, L"", L""},
+        {"another program's file", value(otherProgram.Get()), otherProgram.Get(), L"\\\\?\\C:\\bench", L""},
+        {"the copy's own image", value(itsOwnImage.Get()), itsOwnImage.Get(), L"", L""},
+        {"a folder", value(folder.Get()), folder.Get(), L"", L""},
+        {"an event", value(event.Get()), event.Get(), L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::wstring reported = StartedFolderOfACopyStartedDirectly(c.argument, c.inherited);
-        EXPECT_TRUE(SameText(reported, c.startedFolder)) << Narrow(reported);
+        const auto [atStart, atCheck] = StartedFolderOfACopyStartedDirectly(c.argument, c.inherited);
+        EXPECT_TRUE(SameText(atStart, c.atStart)) << Narrow(atStart);
+        EXPECT_TRUE(SameText(atCheck, c.atCheck)) << Narrow(atCheck);
     }
 }
 

@@ -1,7 +1,8 @@
 // Stands in for the product in the relocation tests: relocates with the product's own code and, once
 // started as the copy, schedules its removal at restart as the product does and reports how it was started
 // (its command line, its working folder and the folder of the uninstaller that started it, as the copy judges
-// the file it was handed; empty when none is known) instead of showing a window.
+// the file it was handed at its start and then at the removal's check; empty when none is known) instead of
+// showing a window.
 #include "app/portable/command_line.h"
 #include "app/relocation.h"
 #include "app/restart_cleanup.h"
@@ -18,16 +19,20 @@ int wmain()
     if (!derovavuruv::CommandLineHasRunBin(commandLine))
         return derovavuruv::RelocateAndStartCopy().IsValid() ? 0 : 1;
 
-    const derovavuruv::StartedUninstaller started = derovavuruv::IdentifyStartedUninstaller(
+    derovavuruv::StartedUninstaller started = derovavuruv::IdentifyStartedUninstaller(
         reinterpret_cast<HANDLE>(derovavuruv::StarterHandleValue(commandLine)));
     derovavuruv::ScheduleCopyRemovalAtRestart();
+    // Where the start placed it, and then what the removal's check finds once it has compared the bytes.
+    const std::wstring judgedAtStart = started.Folder();
+    started.Confirm();
 
     wchar_t reportPath[MAX_PATH] = {};
     if (!GetEnvironmentVariableW(L"PROBE_REPORT", reportPath, MAX_PATH))
         return 2;
     wchar_t directory[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, directory);
-    const std::wstring report = std::wstring(commandLine) + L"\n" + directory + L"\n" + started.folder;
+    const std::wstring report
+        = std::wstring(commandLine) + L"\n" + directory + L"\n" + judgedAtStart + L"\n" + started.Folder();
     // Written under another name and renamed, so that the test never reads half a report.
     const std::wstring partial = std::wstring(reportPath) + L".part";
     HANDLE file = CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

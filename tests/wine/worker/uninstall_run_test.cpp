@@ -4,8 +4,10 @@
 #include "engine/portable/product_key.h"
 #include "framework/cstring.h"
 #include "worker/reliable_post.h"
+#include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_run.h"
+#include "worker/uninstall_session.h"
 
 #include "resource.h"
 
@@ -133,8 +135,11 @@ protected:
         std::atomic<int> result{-1};
         UninstallServices services;
         services.post = post;
-        services.startedFrom = m_startedFrom;
-        services.startedUninstaller = m_startedUninstaller;
+        services.session = m_session;
+        derovavuruv::StartedUninstaller known
+            = m_startedFrom.empty() ? derovavuruv::StartedUninstaller()
+                                    : derovavuruv::StartedUninstaller::Known(m_startedFrom, m_startedUninstaller);
+        services.startedUninstaller = m_handed ? m_handed : &known;
         std::thread worker([&] {
             m_outcome = derovavuruv::RunUninstallOn(m_window, services);
             result = derovavuruv::RanToEnd(m_outcome) ? 1 : 0;
@@ -190,6 +195,11 @@ protected:
     std::wstring m_startedFrom;
     // The started uninstaller itself, in the verbatim form the copy is told; empty as for a direct start.
     std::wstring m_startedUninstaller;
+    // The started uninstaller as the copy judged it at its start from the file it was handed; when null, the two
+    // above tell it as already known.
+    derovavuruv::StartedUninstaller* m_handed = nullptr;
+    // The log's session; null for none.
+    derovavuruv::UninstallSession* m_session = nullptr;
     // Puts the started uninstaller into the install folder, as the installer does, and runs as its copy would.
     void SeedStartedUninstaller()
     {
@@ -507,6 +517,104 @@ TEST_F(UninstallRun, AnInstallUnderProgramFilesX86GoesWholeWithTheShortcuts)
     ExpectRemovedWithShortcuts(install);
 }
 
+// The started uninstaller at kInstall, made of source's bytes, and handed as the first process hands its copy the
+// file it was started from: open for reading, shared for reading and deletion.
+std::wstring PlaceUninstaller(const std::wstring& source)
+{
+    const std::wstring path = kInstall + L"\\Uninstall.exe";
+    return CopyFileW(source.c_str(), path.c_str(), FALSE) ? path : std::wstring();
+}
+HANDLE HandOver(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+// Whether another program may write the file: not while a handle without write sharing still holds it.
+bool Writable(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+std::wstring OwnImage()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return path;
+}
+
+std::string ReadAll(const std::wstring& path)
+{
+    std::string bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    char buffer[4096];
+    DWORD read = 0;
+    while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return bytes;
+}
+
+// The start judges only what costs nothing: another program's bytes are taken for now and refused at the check,
+// which closes the handle whatever it finds, before anything is removed.
+TEST_F(UninstallRun, TheHandedFilesBytesAreComparedAtTheChecksAndItsHandleClosedThere)
+{
+    const std::wstring logPath = L"C:\\uninstall-run-test.log";
+    struct Case {
+        const char* what;
+        std::wstring source;
+        derovavuruv::UninstallOutcome outcome;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"its own bytes", OwnImage(), derovavuruv::UninstallOutcome::Removed,
+         "check: the started uninstaller holds the copy's own bytes: yes"},
+        {"another program's bytes", L"C:\\bench\\sleeper.exe", derovavuruv::UninstallOutcome::NoRecord,
+         "check: the started uninstaller is not known (the file the copy was handed is not the uninstaller that "
+         "started it): counts as no install record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_shown.clear();
+        DeleteFileW(logPath.c_str());
+        SeedRecord(kInstall);
+        SeedFiles();
+        const std::wstring uninstaller = PlaceUninstaller(c.source);
+        ASSERT_FALSE(uninstaller.empty());
+        derovavuruv::StartedUninstaller started = derovavuruv::IdentifyStartedUninstaller(HandOver(uninstaller));
+        EXPECT_EQ(started.Folder(), L"\\\\?\\" + kInstall);
+        EXPECT_TRUE(started.AwaitsComparison());
+        EXPECT_FALSE(Writable(uninstaller)) << "the handed file is held until the check";
+
+        derovavuruv::UninstallSession session;
+        session.log = derovavuruv::UninstallLog(logPath, L"");
+        m_session = &session;
+        m_handed = &started;
+        Run();
+        m_session = nullptr;
+        m_handed = nullptr;
+        EXPECT_EQ(m_outcome, c.outcome);
+        EXPECT_FALSE(started.AwaitsComparison());
+        EXPECT_NE(ReadAll(logPath).find(c.logged), std::string::npos) << ReadAll(logPath);
+        if (c.outcome == derovavuruv::UninstallOutcome::Removed) {
+            ExpectRemovedWithShortcuts(kInstall);
+        } else {
+            EXPECT_TRUE(Writable(uninstaller)) << "the handle was not closed at the check";
+            EXPECT_TRUE(started.Folder().empty());
+            EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
+            EXPECT_TRUE(Exists(kInstall + L"\\Game\\Game.exe"));
+        }
+    }
+    DeleteFileW(logPath.c_str());
+}
+
 // Runs a sleeper copied to the launcher's path until it ends with the test.
 class RunningLauncher {
 public:
@@ -572,6 +680,30 @@ TEST_F(UninstallRun, ARunningLauncherOrGameShowsTheRunningMessageAndRemovesNothi
         const int result = Run();
         ExpectRunningMessageAndNothingRemoved(result, m_outcome);
     }
+}
+
+// A run that stopped at a check has closed the handle; the next one knows the started uninstaller all the same.
+TEST_F(UninstallRun, ASecondRunAfterAStoppedCheckStillKnowsTheStartedUninstaller)
+{
+    SeedRecord(kInstall);
+    SeedFiles();
+    const std::wstring uninstaller = PlaceUninstaller(OwnImage());
+    ASSERT_FALSE(uninstaller.empty());
+    derovavuruv::StartedUninstaller started = derovavuruv::IdentifyStartedUninstaller(HandOver(uninstaller));
+    m_handed = &started;
+    {
+        RunningLauncher launcher(L"sleeper.exe", kInstall + L"\\Launcher.exe");
+        ASSERT_TRUE(launcher.IsUp());
+        const int result = Run();
+        ExpectRunningMessageAndNothingRemoved(result, m_outcome);
+        EXPECT_FALSE(started.AwaitsComparison());
+        EXPECT_TRUE(Writable(uninstaller)) << "the handle was not closed at the check";
+    }
+    g_shown.clear();
+    EXPECT_EQ(Run(), 1);
+    m_handed = nullptr;
+    EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::Removed);
+    ExpectRemovedWithShortcuts(kInstall);
 }
 
 TEST_F(UninstallRun, ALauncherRunningAsA64BitProcessIsSeenByThe32BitProgram)
