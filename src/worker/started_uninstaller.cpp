@@ -1,5 +1,6 @@
 #include "worker/started_uninstaller.h"
 
+#include "engine/held_folder.h"
 #include "engine/real_path.h"
 
 #include <windows.h>
@@ -22,10 +23,9 @@ ScopedHandle OpenImageForReading(HANDLE process)
         return ScopedHandle();
     ScopedHandle reading = OpenEntry(std::wstring(name.data(), length), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
                                      FILE_SHARE_READ | FILE_SHARE_DELETE, false);
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    if (!reading.IsValid() || !::GetFileInformationByHandle(image.Get(), &a)
-        || !::GetFileInformationByHandle(reading.Get(), &b) || a.dwVolumeSerialNumber != b.dwVolumeSerialNumber
-        || a.nFileIndexHigh != b.nFileIndexHigh || a.nFileIndexLow != b.nFileIndexLow)
+    FileIdentity recorded, opened;
+    if (!reading.IsValid() || !ReadIdentity(image.Get(), recorded) || !ReadIdentity(reading.Get(), opened)
+        || !(recorded == opened))
         return ScopedHandle();
     return reading;
 }
@@ -117,7 +117,7 @@ StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
     StartedUninstaller started;
     if (!starter)
         return started;
-    BY_HANDLE_FILE_INFORMATION starterInfo{}, ownInfo{};
+    BY_HANDLE_FILE_INFORMATION starterInfo{};
     // A pipe, a console, a process, a folder or no handle at all is not the started uninstaller.
     if (::GetFileType(starter) != FILE_TYPE_DISK || !::GetFileInformationByHandle(starter, &starterInfo)
         || (starterInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -125,13 +125,13 @@ StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
         return started;
     }
     const ScopedHandle ownImage = OpenProcessImage(::GetCurrentProcess());
-    if (!ownImage.IsValid() || !::GetFileInformationByHandle(ownImage.Get(), &ownInfo)) {
+    FileIdentity handed, own;
+    if (!ownImage.IsValid() || !ReadIdentity(ownImage.Get(), own) || !ReadIdentity(starter, handed)) {
         started.Refuse(L"the copy's own image cannot be read");
         return started;
     }
     // The copy's own file holds the same bytes but lies in the private folder.
-    if (starterInfo.dwVolumeSerialNumber == ownInfo.dwVolumeSerialNumber
-        && starterInfo.nFileIndexHigh == ownInfo.nFileIndexHigh && starterInfo.nFileIndexLow == ownInfo.nFileIndexLow) {
+    if (handed == own) {
         started.Refuse(L"the file the copy was handed is not the uninstaller that started it");
         return started;
     }
