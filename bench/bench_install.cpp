@@ -2,7 +2,7 @@
 
 #include "bench_process.h"
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 #include <shlobj.h>

@@ -2,7 +2,7 @@
 // shell would see them. Every wait is bounded: a program that hangs costs a figure, not the run.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "bench_trace.h"
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <cstdio>
 #include <utility>

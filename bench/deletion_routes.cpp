@@ -8,11 +8,11 @@
 // the machine. The exit code is 1 when a route left files behind.
 #include "bench_clock.h"
 
-#include "engine/handle_delete.h"
-#include "engine/held_access.h"
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
-#include "framework/scoped_handle.h"
+#include "platform/handle_delete.h"
+#include "platform/held_access.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -37,16 +37,21 @@ set(win_link_options ${win_static_link} ${win_unicode_entry})
 target_compile_definitions(drv_portable PUBLIC ${win_definitions})
 target_compile_options(drv_portable PRIVATE ${win_reproducible})
 
+# The ground floor: files, paths, processes and handles, with the one status type; no window.
+file(GLOB platform_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*.cpp)
+add_library(drv_platform STATIC ${platform_sources})
+target_include_directories(drv_platform PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
+target_compile_definitions(drv_platform PUBLIC ${win_definitions})
+target_compile_options(drv_platform PUBLIC ${win_options})
+target_link_libraries(drv_platform PUBLIC drv_portable ${win_system_libs})
+
 file(GLOB framework_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/framework/*.cpp)
 add_library(drv_framework STATIC ${framework_sources})
-target_include_directories(drv_framework PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/res)
-target_compile_definitions(drv_framework PUBLIC ${win_definitions})
-target_compile_options(drv_framework PUBLIC ${win_options})
-target_link_libraries(drv_framework PUBLIC ${win_system_libs})
+target_link_libraries(drv_framework PUBLIC drv_platform)
 
 # One library per area, so that a test links the very code it tests and nothing half-built elsewhere. Each
 # links the areas it calls, all of them below it (tools/check-layers holds the includes to that order):
-# app -> ui -> worker -> engine -> framework, ui -> skin -> framework, and the portable rules.
+# app -> ui -> worker -> engine -> platform, ui -> skin -> framework -> platform, and the portable rules.
 function(add_area area)
   file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${area}/*.cpp)
   list(FILTER area_sources EXCLUDE REGEX "/src/app/main\\.cpp$")
@@ -54,7 +59,7 @@ function(add_area area)
   target_link_libraries(drv_${area} PUBLIC ${ARGN})
 endfunction()
 add_area(skin drv_framework drv_portable)
-add_area(engine drv_framework drv_portable)
+add_area(engine drv_platform drv_portable)
 add_area(worker drv_engine drv_framework drv_portable)
 add_area(ui drv_worker drv_skin drv_framework)
 add_area(app drv_ui drv_framework drv_portable)

@@ -4,7 +4,7 @@
 #include "app/run_log.h"
 #include "app/single_uninstall.h"
 #include "engine/portable/product_key.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/waiting_caller.h"
 

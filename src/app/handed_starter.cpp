@@ -1,7 +1,7 @@
 #include "app/handed_starter.h"
 
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
 
 namespace derovavuruv {
 

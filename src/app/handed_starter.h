@@ -7,7 +7,7 @@
 // handle, which must outlive it. Used by the first process's main thread as it starts its copy.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

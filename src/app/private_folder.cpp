@@ -7,10 +7,10 @@
 #include "app/private_folder.h"
 
 #include "app/portable/relocation_paths.h"
-#include "engine/held_access.h"
-#include "engine/held_folder.h"
+#include "platform/held_access.h"
+#include "platform/held_folder.h"
 #include "engine/portable/product_key.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 #include "engine/safe_place.h"
 
 #include <ntsecapi.h>

@@ -4,7 +4,7 @@
 // be left to the system to delete at the next restart.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 #include "app/portable/command_line.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
 
 #include <cstring>
 #include <vector>

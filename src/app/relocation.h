@@ -2,7 +2,7 @@
 // the run switch, so that nothing runs from the install folder while it is being removed.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/portable/install_location_rule.h"
 #include "engine/portable/product_key.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 #include "engine/reg_value.h"
 
 #include <windows.h>

@@ -17,7 +17,7 @@
 // Ownership: the object holds what it took until it is destroyed, on the thread that took it.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

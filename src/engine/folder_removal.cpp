@@ -1,12 +1,12 @@
 #include "engine/folder_removal.h"
 
-#include "engine/handle_delete.h"
-#include "engine/held_folder.h"
-#include "engine/held_access.h"
+#include "platform/handle_delete.h"
+#include "platform/held_folder.h"
+#include "platform/held_access.h"
 #include "engine/parking_folder.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 #include "engine/safe_place.h"
-#include "engine/portable/path_text.h"
+#include "platform/portable/path_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "engine/install_folder.h"
 
-#include "engine/handle_delete.h"
-#include "engine/held_access.h"
-#include "engine/held_folder.h"
-#include "engine/portable/path_text.h"
-#include "engine/real_path.h"
+#include "platform/handle_delete.h"
+#include "platform/held_access.h"
+#include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
+#include "platform/real_path.h"
 
 namespace derovavuruv {
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/portable/install_location_rule.h"
-#include "engine/real_path.h"
-#include "framework/scoped_handle.h"
+#include "platform/real_path.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "engine/install_record.h"
 
-#include "engine/portable/path_text.h"
+#include "platform/portable/path_text.h"
 #include "engine/portable/product_key.h"
 #include "engine/reg_value.h"
 

@@ -1,7 +1,7 @@
 #include "engine/parking_folder.h"
 
-#include "engine/held_folder.h"
-#include "engine/portable/path_text.h"
+#include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
 
 
 namespace derovavuruv {

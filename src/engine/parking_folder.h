@@ -8,8 +8,8 @@
 // the worker, or the copy's main thread in a silent run.
 #pragma once
 
-#include "engine/real_path.h"
-#include "framework/scoped_handle.h"
+#include "platform/real_path.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

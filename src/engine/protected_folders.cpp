@@ -1,7 +1,7 @@
 #include "engine/protected_folders.h"
 
-#include "engine/real_path.h"
-#include "framework/scoped_handle.h"
+#include "platform/real_path.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 #include <objbase.h>

@@ -1,6 +1,6 @@
 #include "engine/reg_tree.h"
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
 // Removing a registry key with everything below it.
 #pragma once
 
-#include "engine/status.h"
-#include "framework/scoped_handle.h"
+#include "platform/status.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

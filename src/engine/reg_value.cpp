@@ -1,6 +1,6 @@
 #include "engine/reg_value.h"
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 #include "engine/portable/reg_value_text.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/running_program.h"
 
-#include "engine/held_access.h"
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
+#include "platform/held_access.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
 
 #include <tlhelp32.h>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/install_folder.h"
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

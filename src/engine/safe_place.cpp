@@ -1,9 +1,9 @@
 #include "engine/safe_place.h"
 
-#include "engine/held_access.h"
-#include "engine/held_folder.h"
+#include "platform/held_access.h"
+#include "platform/held_folder.h"
 #include "engine/portable/change_rights_rule.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 
 #include <windows.h>
 #include <aclapi.h>

@@ -1,7 +1,7 @@
 #include "engine/shortcuts.h"
 
 #include "engine/folder_removal.h"
-#include "engine/portable/path_text.h"
+#include "platform/portable/path_text.h"
 
 #include <windows.h>
 #include <shlobj.h>

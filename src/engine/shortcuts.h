@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/install_folder.h"
-#include "engine/status.h"
+#include "platform/status.h"
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 class CDC;
 
@@ -43,7 +43,7 @@ protected:
     ~CGdiObject() = default;
 
 private:
-    CScopedHandle<GdiObjectTraits> m_object;
+    HandleOwner<GdiObjectTraits> m_object;
 };
 
 class CBitmap : public CGdiObject {

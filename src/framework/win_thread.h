@@ -11,7 +11,7 @@
 
 #include <windows.h>
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 using AFX_THREADPROC = UINT(__cdecl*)(LPVOID);
 

@@ -1,7 +1,7 @@
 #include "worker/started_uninstaller.h"
 
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
 
 #include <windows.h>
 #include <tlhelp32.h>

@@ -16,7 +16,7 @@
 // run. It holds no lock.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 #include "worker/uninstall_log.h"
 
 #include "engine/portable/install_location_rule.h"
-#include "engine/portable/path_text.h"
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
+#include "platform/portable/path_text.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
 
 #include <cwchar>
 #include <initializer_list>

@@ -13,8 +13,8 @@
 // Ownership: the object owns its file handle. Any thread may write a line; each line is one append.
 #pragma once
 
-#include "engine/status.h"
-#include "framework/scoped_handle.h"
+#include "platform/status.h"
+#include "platform/scoped_handle.h"
 #include "worker/portable/uninstall_outcome.h"
 
 #include <windows.h>

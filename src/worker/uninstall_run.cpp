@@ -1,8 +1,8 @@
 #include "worker/uninstall_run.h"
 
 #include "engine/engine.h"
-#include "engine/handle_delete.h"
-#include "engine/portable/path_text.h"
+#include "platform/handle_delete.h"
+#include "platform/portable/path_text.h"
 #include "engine/portable/product_key.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"

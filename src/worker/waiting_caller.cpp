@@ -1,7 +1,7 @@
 #include "worker/waiting_caller.h"
 
 #include "engine/portable/product_key.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/started_uninstaller.h"
 

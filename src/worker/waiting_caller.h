@@ -13,7 +13,7 @@
 // Ownership: each end owns its handles; the copy's end may be used from any of its threads.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "engine/portable/product_key.h"
 
-#include "engine/portable/path_text.h"
+#include "platform/portable/path_text.h"
 
 namespace derovavuruv {
 

@@ -9,10 +9,10 @@
 #include "app/relocation.h"
 #include "app/single_uninstall.h"
 #include "engine/engine_test_support.h"
-#include "engine/handle_delete.h"
-#include "engine/held_folder.h"
+#include "platform/handle_delete.h"
+#include "platform/held_folder.h"
 #include "engine/portable/product_key.h"
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -3,8 +3,8 @@
 // folder holds. The links come from seed.sh (a Windows program under Wine cannot make them); each case has a
 // victim folder of its own that is compared byte for byte and by attributes afterwards.
 #include "engine/folder_removal.h"
-#include "engine/handle_delete.h"
-#include "engine/held_folder.h"
+#include "platform/handle_delete.h"
+#include "platform/held_folder.h"
 #include "engine/parking_folder.h"
 #include "engine/install_folder.h"
 #include "engine/protected_folders.h"

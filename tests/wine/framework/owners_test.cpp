@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "framework/gdi.h"
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 #include "framework/win_thread.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/portable/path_text.h"
+#include "platform/portable/path_text.h"
 
 #include <algorithm>
 

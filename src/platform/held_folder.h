@@ -8,7 +8,7 @@
 // and by the app as it relocates itself.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-// CScopedHandle: the one owner of a Win32 handle that is closed by a function of its own kind. Kernel
+// HandleOwner: the one owner of a Win32 handle that is closed by a function of its own
 // handles, registry keys and search handles are instantiations; GDI objects build on it too (gdi.h).
 //
 // Conventions: the object owns its handle and closes it exactly once, when it is destroyed, reset or
@@ -13,17 +13,17 @@
 #include <utility>
 
 template <typename Traits>
-class CScopedHandle {
+class HandleOwner {
 public:
     using Handle = typename Traits::Handle;
 
-    CScopedHandle() = default;
-    explicit CScopedHandle(Handle handle) : m_handle(handle) {}
-    ~CScopedHandle() { Close(); }
-    CScopedHandle(const CScopedHandle&) = delete;
-    CScopedHandle& operator=(const CScopedHandle&) = delete;
-    CScopedHandle(CScopedHandle&& other) noexcept : m_handle(other.Release()) {}
-    CScopedHandle& operator=(CScopedHandle&& other) noexcept
+    HandleOwner() = default;
+    explicit HandleOwner(Handle handle) : m_handle(handle) {}
+    ~HandleOwner() { Close(); }
+    HandleOwner(const HandleOwner&) = delete;
+    HandleOwner& operator=(const HandleOwner&) = delete;
+    HandleOwner(HandleOwner&& other) noexcept : m_handle(other.Release()) {}
+    HandleOwner& operator=(HandleOwner&& other) noexcept
     {
         if (this != &other)
             Reset(other.Release());
@@ -80,6 +80,6 @@ struct FindHandleTraits {
     static bool Close(Handle handle) { return ::FindClose(handle) != FALSE; }
 };
 
-using ScopedHandle = CScopedHandle<KernelHandleTraits>;
-using ScopedRegKey = CScopedHandle<RegKeyTraits>;
-using ScopedFindHandle = CScopedHandle<FindHandleTraits>;
+using ScopedHandle = HandleOwner<KernelHandleTraits>;
+using ScopedRegKey = HandleOwner<RegKeyTraits>;
+using ScopedFindHandle = HandleOwner<FindHandleTraits>;

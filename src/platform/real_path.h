@@ -6,7 +6,7 @@
 // worker, the copy's main thread in a silent run, the app as it relocates itself).
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "engine/real_path.h"
+#include "platform/real_path.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "engine/held_folder.h"
+#include "platform/held_folder.h"
 
-#include "engine/portable/path_text.h"
-#include "engine/real_path.h"
+#include "platform/portable/path_text.h"
+#include "platform/real_path.h"
 
 #include <winternl.h>
 

@@ -1,9 +1,9 @@
-#include "engine/handle_delete.h"
+#include "platform/handle_delete.h"
 
-#include "engine/held_access.h"
-#include "engine/held_folder.h"
-#include "engine/real_path.h"
-#include "framework/scoped_handle.h"
+#include "platform/held_access.h"
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
+#include "platform/scoped_handle.h"
 
 #include <atomic>
 

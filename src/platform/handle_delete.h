@@ -1,7 +1,7 @@
 // Deleting what a handle is open on, never what a path leads to at the time of the call.
 #pragma once
 
-#include "framework/scoped_handle.h"
+#include "platform/scoped_handle.h"
 
 #include <windows.h>
 
