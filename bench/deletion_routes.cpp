@@ -91,7 +91,7 @@ bool RelativeThroughHandle(const std::wstring& folder, int files, bool checkName
         const ScopedHandle entry = derovavuruv::OpenChild(
             held.Get(), FileName(index), {derovavuruv::kEntryDeleteAccess, derovavuruv::kShareAll, derovavuruv::kOpenExisting, 0},
             failure);
-        all = entry.IsValid() && (!checkName || derovavuruv::NativeNameLiesBelow(entry.Get(), folderName))
+        all = entry.IsValid() && (!checkName || derovavuruv::NativeNameLiesBelow(derovavuruv::NativeNameOf(entry.Get()), folderName))
             && derovavuruv::DeleteThroughHandle(entry.Get()) == 0;
     }
     return all;

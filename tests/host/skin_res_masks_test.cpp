@@ -152,8 +152,9 @@ TEST(ResMasks, BothRegionMethodsCoverTheInsidePixelsOfEveryMask)
         }
         // Every mask cuts something away and keeps something; the main window loses only its corners.
         EXPECT_GT(outside, 0u);
-        if (id == 130)
+        if (id == 130) {
             EXPECT_EQ(outside, 32u);
+        }
         EXPECT_LT(outside, count);
         ++checked;
     }
