@@ -163,7 +163,8 @@ TEST(Thread, JoinsWheneverItLetsGoOfItsThread)
 TEST(Window, TheBoundObjectIsFoundFromAnyThreadUntilTheWindowEnds)
 {
     frame::StaticText text;
-    ASSERT_TRUE(text.Create(L"", WS_POPUP, frame::Rect(0, 0, 10, 10), nullptr));
+    // A top-level window: no ID, which would be read as its menu.
+    ASSERT_TRUE(text.Create(L"", WS_POPUP, frame::Rect(0, 0, 10, 10), nullptr, 0));
     const HWND handle = text.Handle();
     EXPECT_EQ(frame::Window::Bound(handle), &text);
     EXPECT_EQ(frame::Window::FromHandle(handle), &text);
