@@ -111,37 +111,37 @@ void Window::CenterWindow(Window* alternateOwner)
     if (!owner)
         owner = child ? ::GetParent(m_handle) : ::GetWindow(m_handle, GW_OWNER);
 
-    RECT rcWindow;
-    ::GetWindowRect(m_handle, &rcWindow);
-    RECT rcArea, rcCenter;
+    RECT placed;
+    ::GetWindowRect(m_handle, &placed);
+    RECT area, centre;
     if (child) {
         // A child is centred in its parent's client area, in the parent's coordinates.
-        ::GetClientRect(owner, &rcArea);
-        rcCenter = rcArea;
+        ::GetClientRect(owner, &area);
+        centre = area;
     } else {
         bool useOwner = owner && ::IsWindowVisible(owner) && !::IsIconic(owner);
         MONITORINFO info{};
         info.cbSize = sizeof(info);
         ::GetMonitorInfoW(::MonitorFromWindow(useOwner ? owner : m_handle, MONITOR_DEFAULTTONEAREST), &info);
-        rcArea = info.rcWork;
+        area = info.rcWork;
         if (useOwner)
-            ::GetWindowRect(owner, &rcCenter);
+            ::GetWindowRect(owner, &centre);
         else
-            rcCenter = rcArea;
+            centre = area;
     }
 
-    int width = rcWindow.right - rcWindow.left;
-    int height = rcWindow.bottom - rcWindow.top;
-    int x = (rcCenter.left + rcCenter.right) / 2 - width / 2;
-    int y = (rcCenter.top + rcCenter.bottom) / 2 - height / 2;
-    if (x + width > rcArea.right)
-        x = rcArea.right - width;
-    if (x < rcArea.left)
-        x = rcArea.left;
-    if (y + height > rcArea.bottom)
-        y = rcArea.bottom - height;
-    if (y < rcArea.top)
-        y = rcArea.top;
+    int width = placed.right - placed.left;
+    int height = placed.bottom - placed.top;
+    int x = (centre.left + centre.right) / 2 - width / 2;
+    int y = (centre.top + centre.bottom) / 2 - height / 2;
+    if (x + width > area.right)
+        x = area.right - width;
+    if (x < area.left)
+        x = area.left;
+    if (y + height > area.bottom)
+        y = area.bottom - height;
+    if (y < area.top)
+        y = area.top;
     ::SetWindowPos(m_handle, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -27,11 +27,11 @@ void MaskDialog::LoadSkinAtDpi()
         m_maskLoaded = true;
         BITMAP bm{};
         m_mask.Describe(&bm);
-        frame::Rect rcWindow, rcClient;
-        GetWindowRect(&rcWindow);
-        GetClientRect(&rcClient);
-        int frameWidth = rcWindow.Width() - rcClient.Width();
-        int frameHeight = rcWindow.Height() - rcClient.Height();
+        frame::Rect outer, client;
+        GetWindowRect(&outer);
+        GetClientRect(&client);
+        int frameWidth = outer.Width() - client.Width();
+        int frameHeight = outer.Height() - client.Height();
         // Half the frame width on each side, as the frame is laid out; an odd width loses a pixel.
         SetWindowPos(nullptr, 0, 0, bm.bmWidth + (frameWidth / 2) * 2, bm.bmHeight + frameHeight,
                      SWP_NOMOVE | SWP_NOZORDER);
