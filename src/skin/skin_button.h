@@ -18,7 +18,6 @@
 
 #include <memory>
 
-
 namespace derovavuruv {
 
 class SkinButton : public frame::Button {
