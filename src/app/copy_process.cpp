@@ -8,7 +8,7 @@
 #include "engine/parking_folder.h"
 #include "engine/portable/install_location_rule.h"
 #include "engine/portable/product_key.h"
-#include "framework/win_app.h"
+#include "framework/thread.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_session.h"
 #include "worker/uninstall_worker.h"
@@ -19,7 +19,6 @@
 
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace derovavuruv {
@@ -38,7 +37,7 @@ std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder()
 
 }  // namespace
 
-int RunCopy(CWinApp& app, const UnattendedOptions& options)
+int RunCopy(const UnattendedOptions& options)
 {
     // Before the copy opens anything itself, so that the value it was told cannot name a handle of its own.
     StartedUninstaller started
@@ -46,11 +45,9 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
 
     // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
     // because its two registry writes need not hold up the window, and joined before the process ends.
-    std::thread restartCleanup([] { ScheduleCopyRemovalAtRestart(); });
-    struct Join {
-        std::thread& thread;
-        ~Join() { thread.join(); }
-    } joinAtEnd{restartCleanup};
+    frame::Thread restartCleanup;
+    if (!restartCleanup.Start([] { ScheduleCopyRemovalAtRestart(); }))
+        ScheduleCopyRemovalAtRestart();
 
     auto session = std::make_shared<UninstallSession>();
     session->log = OpenLog(options.logPath);
@@ -83,8 +80,6 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
     InitCommonControlsEx(&controls);
-    // Registers the window's run for a restart after a crash or an update.
-    app.CWinApp::InitInstance();
 
     RunMainDialog(session);
     if (session->RemovalRan())

@@ -4,14 +4,11 @@
 #include "app/first_process.h"
 #include "app/portable/command_line.h"
 
+#include <windows.h>
+
 namespace derovavuruv {
 
-CDeRovavuruvApp::CDeRovavuruvApp()
-{
-    m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
-}
-
-BOOL CDeRovavuruvApp::InitInstance()
+int UninstallerApp::Run()
 {
     // Before anything can load a DLL: only System32 is searched, never the folder we run from, which for
     // the copy is a folder inside a temporary folder.
@@ -23,10 +20,8 @@ BOOL CDeRovavuruvApp::InitInstance()
     // The switches for unattended use; without them both processes behave as they always have.
     const UnattendedOptions options = ParseUnattendedOptions(GetCommandLineW());
     if (CommandLineHasRunBin(GetCommandLineW()))
-        m_nExitCode = RunCopy(*this, options);
-    else
-        m_nExitCode = RunFirstProcess(options);
-    return FALSE;
+        return RunCopy(options);
+    return RunFirstProcess(options);
 }
 
 }  // namespace derovavuruv

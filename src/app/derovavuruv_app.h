@@ -2,16 +2,15 @@
 // (app/copy_process.h), and never enters a message loop.
 #pragma once
 
-#include "framework/win_app.h"
+#include "framework/application.h"
 
 namespace derovavuruv {
 
-class CDeRovavuruvApp : public CWinApp {
+class UninstallerApp : public frame::Application {
 public:
-    CDeRovavuruvApp();
-    BOOL InitInstance() override;
+    int Run() override;
 };
 
-extern CDeRovavuruvApp theApp;
+extern UninstallerApp theApp;
 
 }  // namespace derovavuruv

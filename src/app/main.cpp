@@ -5,10 +5,10 @@
 // The one application object. It lives here, beside the entry point, so that the test programs, which
 // link the rest of the program, carry none.
 namespace derovavuruv {
-CDeRovavuruvApp theApp;
+UninstallerApp theApp;
 }  // namespace derovavuruv
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    return AfxWinMain();
+    return derovavuruv::frame::RunApplication();
 }

@@ -1,18 +1,22 @@
 #include "framework/controls.h"
 
-BOOL CButton::Create(const wchar_t* caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+namespace derovavuruv::frame {
+
+bool Button::Create(const wchar_t* caption, DWORD style, const RECT& rect, Window* parent, UINT id)
 {
-    return CreateControl(L"BUTTON", caption, dwStyle, rect, pParentWnd, nID);
+    return CreateControl(L"BUTTON", caption, style, rect, parent, id);
 }
 
-BOOL CStatic::Create(const wchar_t* text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+bool StaticText::Create(const wchar_t* text, DWORD style, const RECT& rect, Window* parent, UINT id)
 {
-    return CreateControl(L"STATIC", text, dwStyle, rect, pParentWnd, nID);
+    return CreateControl(L"STATIC", text, style, rect, parent, id);
 }
 
-BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+bool ProgressBar::Create(DWORD style, const RECT& rect, Window* parent, UINT id)
 {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&icc);
-    return CreateControl(PROGRESS_CLASSW, L"", dwStyle, rect, pParentWnd, nID);
+    return CreateControl(PROGRESS_CLASSW, L"", style, rect, parent, id);
 }
+
+}  // namespace derovavuruv::frame

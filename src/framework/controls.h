@@ -1,29 +1,33 @@
-// CButton, CStatic, CProgressCtrl: the standard controls, created by code and subclassed at once.
+// Button, StaticText, ProgressBar: the standard controls, created by code and subclassed at once.
 //
-// Conventions: Create makes the control as a child of pParentWnd and binds this object to it, so that the
-// derived class's WindowProc gets its messages; PreSubclassWindow runs before the first of them. Messages
-// sent during the creation itself (WM_CREATE and the like) go to the platform's procedure only. The
-// object does not own the window (it ends with its parent) and is used by the parent's thread.
+// Conventions: Create makes the control as a child of parent and binds this object to it, so that the
+// derived class's WindowProc gets its messages; OnBind runs before the first of them. Messages sent during
+// the creation itself (WM_CREATE and the like) go to the platform's procedure only. The object does not
+// own the window (it ends with its parent) and is used by the parent's thread.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include "framework/wnd.h"
+#include "framework/window.h"
 
-class CButton : public CWnd {
+namespace derovavuruv::frame {
+
+class Button : public Window {
 public:
-    virtual BOOL Create(const wchar_t* caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
-    UINT GetState() const { return static_cast<UINT>(SendMessage(BM_GETSTATE)); }
+    bool Create(const wchar_t* caption, DWORD style, const RECT& rect, Window* parent, UINT id);
+    UINT GetState() const { return static_cast<UINT>(Send(BM_GETSTATE)); }
 };
 
-class CStatic : public CWnd {
+class StaticText : public Window {
 public:
-    virtual BOOL Create(const wchar_t* text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xffff);
+    bool Create(const wchar_t* text, DWORD style, const RECT& rect, Window* parent, UINT id = 0xffff);
 };
 
-class CProgressCtrl : public CWnd {
+class ProgressBar : public Window {
 public:
     // Registers the common control class first, so that callers need not have done so.
-    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    bool Create(DWORD style, const RECT& rect, Window* parent, UINT id);
 };
+
+}  // namespace derovavuruv::frame

@@ -1,36 +1,40 @@
 #include "framework/dc.h"
 
-void CDC::FillSolidRect(const RECT& rc, COLORREF crColor)
+namespace derovavuruv::frame {
+
+void Dc::FillSolidRect(const RECT& rc, COLORREF colour)
 {
-    COLORREF old = ::SetBkColor(m_hDC, crColor);
-    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-    ::SetBkColor(m_hDC, old);
+    COLORREF old = ::SetBkColor(m_dc, colour);
+    ::ExtTextOutW(m_dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(m_dc, old);
 }
 
-CSize CDC::GetTextExtent(const wchar_t* text, int length) const
+Size Dc::TextExtent(const wchar_t* text, int length) const
 {
     SIZE size{0, 0};
-    ::GetTextExtentPoint32W(m_hDC, text, length, &size);
-    return CSize(size);
+    ::GetTextExtentPoint32W(m_dc, text, length, &size);
+    return Size(size);
 }
 
-CPaintDC::CPaintDC(HWND hWnd) : m_hWnd(hWnd)
+PaintDc::PaintDc(HWND window) : m_window(window)
 {
-    m_hDC = ::BeginPaint(m_hWnd, &m_ps);
+    m_dc = ::BeginPaint(m_window, &m_paint);
 }
 
-CPaintDC::~CPaintDC()
+PaintDc::~PaintDc()
 {
-    ::EndPaint(m_hWnd, &m_ps);
+    ::EndPaint(m_window, &m_paint);
 }
 
-CClientDC::CClientDC(HWND hWnd) : m_hWnd(hWnd)
+ClientDc::ClientDc(HWND window) : m_window(window)
 {
-    m_hDC = ::GetDC(m_hWnd);
+    m_dc = ::GetDC(m_window);
 }
 
-CClientDC::~CClientDC()
+ClientDc::~ClientDc()
 {
-    if (m_hDC)
-        ::ReleaseDC(m_hWnd, m_hDC);
+    if (m_dc)
+        ::ReleaseDC(m_window, m_dc);
 }
+
+}  // namespace derovavuruv::frame

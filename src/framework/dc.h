@@ -1,8 +1,8 @@
-// Device contexts: CDC (a non-owning HDC holder), CPaintDC and CClientDC (a window's DC for one scope),
-// CMemoryDC (an owned memory DC) and CSelectObject (one object selected for one scope).
+// Device contexts: Dc (a non-owning HDC holder), PaintDc and ClientDc (a window's DC for one scope),
+// MemoryDc (an owned memory DC) and SelectedObject (one object selected for one scope).
 //
-// Conventions: CDC owns nothing; the derived classes own their DC and give it back in their destructor,
-// on every path. None can be copied. A DC is used by the thread that obtained it. CSelectObject puts the
+// Conventions: Dc owns nothing; the derived classes own their DC and give it back in their destructor,
+// on every path. None can be copied. A DC is used by the thread that obtained it. SelectedObject puts the
 // previously selected object back before the DC itself goes, so declare it after the DC.
 #pragma once
 
@@ -10,86 +10,89 @@
 
 #include "framework/geometry.h"
 
-class CDC {
+namespace derovavuruv::frame {
+
+class Dc {
 public:
-    CDC() = default;
-    explicit CDC(HDC hDC) : m_hDC(hDC) {}
-    CDC(const CDC&) = delete;
-    CDC& operator=(const CDC&) = delete;
+    Dc() = default;
+    explicit Dc(HDC dc) : m_dc(dc) {}
+    Dc(const Dc&) = delete;
+    Dc& operator=(const Dc&) = delete;
 
-    HDC GetSafeHdc() const { return m_hDC; }
-    operator HDC() const { return m_hDC; }
+    HDC Handle() const { return m_dc; }
+    operator HDC() const { return m_dc; }
 
-    int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
-    COLORREF SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
-    HGDIOBJ SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
+    int SetBkMode(int mode) { return ::SetBkMode(m_dc, mode); }
+    COLORREF SetTextColor(COLORREF colour) { return ::SetTextColor(m_dc, colour); }
     // Keeps the DC's background colour as it was.
-    void FillSolidRect(const RECT& rc, COLORREF crColor);
-    BOOL BitBlt(int x, int y, int nWidth, int nHeight, HDC hSrcDC, int xSrc, int ySrc, DWORD dwRop)
+    void FillSolidRect(const RECT& rc, COLORREF colour);
+    BOOL BitBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
     {
-        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, hSrcDC, xSrc, ySrc, dwRop);
+        return ::BitBlt(m_dc, x, y, width, height, source, sourceX, sourceY, rop);
     }
-    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, HDC hSrcDC, int xSrc, int ySrc, int nSrcWidth,
-                    int nSrcHeight, DWORD dwRop)
+    BOOL StretchBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                    int sourceHeight, DWORD rop)
     {
-        return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, hSrcDC, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
+        return ::StretchBlt(m_dc, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
     }
-    int DrawText(const wchar_t* text, int length, RECT* rc, UINT nFormat)
+    int DrawString(const wchar_t* text, int length, RECT* rc, UINT format)
     {
-        return ::DrawTextW(m_hDC, text, length, rc, nFormat);
+        return ::DrawTextW(m_dc, text, length, rc, format);
     }
-    CSize GetTextExtent(const wchar_t* text, int length) const;
+    Size TextExtent(const wchar_t* text, int length) const;
 
 protected:
-    HDC m_hDC = nullptr;
+    HDC m_dc = nullptr;
 };
 
 // BeginPaint/EndPaint for one WM_PAINT.
-class CPaintDC : public CDC {
+class PaintDc : public Dc {
 public:
-    explicit CPaintDC(HWND hWnd);
-    ~CPaintDC();
-    PAINTSTRUCT m_ps{};
+    explicit PaintDc(HWND window);
+    ~PaintDc();
 
 private:
-    HWND m_hWnd;
+    HWND m_window;
+    PAINTSTRUCT m_paint{};
 };
 
 // GetDC/ReleaseDC of a window's client area (the whole screen for a null window).
-class CClientDC : public CDC {
+class ClientDc : public Dc {
 public:
-    explicit CClientDC(HWND hWnd);
-    ~CClientDC();
+    explicit ClientDc(HWND window);
+    ~ClientDc();
 
 private:
-    HWND m_hWnd;
+    HWND m_window;
 };
 
 // CreateCompatibleDC/DeleteDC; a null reference makes it compatible with the screen.
-class CMemoryDC : public CDC {
+class MemoryDc : public Dc {
 public:
-    explicit CMemoryDC(HDC hReference) : CDC(::CreateCompatibleDC(hReference)) {}
-    ~CMemoryDC()
+    explicit MemoryDc(HDC reference) : Dc(::CreateCompatibleDC(reference)) {}
+    ~MemoryDc()
     {
-        if (m_hDC)
-            ::DeleteDC(m_hDC);
+        if (m_dc)
+            ::DeleteDC(m_dc);
     }
 };
 
-class CSelectObject {
+class SelectedObject {
 public:
-    CSelectObject(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC), m_hOld(hObject ? ::SelectObject(hDC, hObject) : nullptr) {}
-    ~CSelectObject()
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? ::SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject()
     {
-        if (m_hOld)
-            ::SelectObject(m_hDC, m_hOld);
+        if (m_previous)
+            ::SelectObject(m_dc, m_previous);
     }
-    CSelectObject(const CSelectObject&) = delete;
-    CSelectObject& operator=(const CSelectObject&) = delete;
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
     // False when the object could not be selected (or none was given).
-    explicit operator bool() const { return m_hOld != nullptr; }
+    explicit operator bool() const { return m_previous != nullptr; }
 
 private:
-    HDC m_hDC;
-    HGDIOBJ m_hOld;
+    HDC m_dc;
+    HGDIOBJ m_previous;
 };
+
+}  // namespace derovavuruv::frame

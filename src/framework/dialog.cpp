@@ -2,62 +2,66 @@
 
 #include "framework/app_module.h"
 
-INT_PTR CDialog::DoModal()
+namespace derovavuruv::frame {
+
+INT_PTR Dialog::RunModal()
 {
-    HWND hOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : ::GetActiveWindow();
-    return ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
-                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    HWND owner = m_parent ? m_parent->Handle() : ::GetActiveWindow();
+    return ::DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(m_templateId), owner, &Dialog::DialogProc,
+                             reinterpret_cast<LPARAM>(this));
 }
 
-BOOL CDialog::OnInitDialog()
+bool Dialog::OnInitDialog()
 {
-    return TRUE;
+    return true;
 }
 
-LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
         // Never to Default: the dialog's own procedure would call DialogProc again.
-        return OnInitDialog();
+        return OnInitDialog() ? TRUE : FALSE;
     default:
-        return CWnd::WindowProc(message, wParam, lParam);
+        return Window::WindowProc(message, wParam, lParam);
     }
 }
 
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+bool Dialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam == 0 || HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case IDOK:
             OnOK();
-            return TRUE;
+            return true;
         case IDCANCEL:
             OnCancel();
-            return TRUE;
+            return true;
         default:
             break;
         }
     }
-    return CWnd::OnCommand(wParam, lParam);
+    return Window::OnCommand(wParam, lParam);
 }
 
 // Only WM_INITDIALOG is handled here. Afterwards the dialog is subclassed, every message goes through
 // WindowProc, and Default() reaches the platform's dialog procedure, which calls this one again: FALSE then
 // leaves the message to the platform.
-INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_INITDIALOG)
         return FALSE;
-    auto* pDialog = reinterpret_cast<CDialog*>(lParam);
-    if (!pDialog->SubclassWindow(hWnd))
+    auto* dialog = reinterpret_cast<Dialog*>(lParam);
+    if (!dialog->Bind(window))
         return TRUE;
     RECT before;
-    ::GetWindowRect(hWnd, &before);
-    INT_PTR result = pDialog->Dispatch(WM_INITDIALOG, wParam, lParam);
+    ::GetWindowRect(window, &before);
+    INT_PTR result = dialog->Dispatch(WM_INITDIALOG, wParam, lParam);
     RECT after;
-    if (::IsWindow(hWnd) && ::GetWindowRect(hWnd, &after) && after.left == before.left && after.top == before.top
-        && !(pDialog->GetStyle() & DS_CENTER))
-        pDialog->CenterWindow();
+    if (::IsWindow(window) && ::GetWindowRect(window, &after) && after.left == before.left
+        && after.top == before.top && !(dialog->GetStyle() & DS_CENTER))
+        dialog->CenterWindow();
     return result;
 }
+
+}  // namespace derovavuruv::frame

@@ -5,57 +5,57 @@
 
 namespace derovavuruv {
 
-std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args)
+std::unique_ptr<SkinText> CreateSkinText(frame::Window* parent, const SkinTextArgs& args)
 {
-    auto label = std::make_unique<CQzSkinText>();
-    label->m_crText = args.colour;
-    label->m_nFontHeight = args.fontHeight;
-    label->m_strText = args.text;
-    label->m_nFontWeight = args.fontWeight;
-    label->m_strFaceName = args.fontFace;
-    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, CRect(0, 0, 0, 0), pParent, args.id);
+    auto label = std::make_unique<SkinText>();
+    label->m_colour = args.colour;
+    label->m_fontHeight = args.fontHeight;
+    label->m_text = args.text;
+    label->m_fontWeight = args.fontWeight;
+    label->m_fontFace = args.fontFace;
+    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, frame::Rect(0, 0, 0, 0), parent, args.id);
     label->ModifyStyleEx(0, WS_EX_TRANSPARENT | WS_EX_COMPOSITED, 0);
-    label->SetWindowText(args.text);
-    label->m_nX = args.x;
-    label->m_nY = args.y;
-    label->m_nCx = args.cx;
-    label->m_nCy = args.cy;
-    label->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
-    label->ApplyDpi(label->m_nDpi);
+    label->SetText(args.text.c_str());
+    label->m_x = args.x;
+    label->m_y = args.y;
+    label->m_cx = args.cx;
+    label->m_cy = args.cy;
+    label->m_dpi = WindowDpi(parent ? parent->Handle() : nullptr);
+    label->ApplyDpi(label->m_dpi);
     label->ShowWindow(SW_SHOW);
     return label;
 }
 
-void CQzSkinText::ApplyDpi(UINT nDpi)
+void SkinText::ApplyDpi(UINT dpi)
 {
-    m_nDpi = nDpi;
-    int cx = m_nCx, cy = m_nCy;
+    m_dpi = dpi;
+    int cx = m_cx, cy = m_cy;
     if (cx <= 0 && cy <= 0) {
-        CSize size = GetTextSize();
+        frame::Size size = GetTextSize();
         cx = size.cx;
         cy = size.cy;
     } else {
-        cx = ScaleToDpi(cx, nDpi);
-        cy = ScaleToDpi(cy, nDpi);
+        cx = ScaleToDpi(cx, dpi);
+        cy = ScaleToDpi(cy, dpi);
     }
-    MoveWindow(ScaleToDpi(m_nX, nDpi), ScaleToDpi(m_nY, nDpi), cx, cy, TRUE);
+    MoveWindow(ScaleToDpi(m_x, dpi), ScaleToDpi(m_y, dpi), cx, cy, TRUE);
 }
 
-bool CQzSkinText::CreateLabelFont(CFont& font) const
+bool SkinText::CreateLabelFont(frame::Font& font) const
 {
-    return font.CreateFontIndirect(CLogFont(m_strFaceName, ScaleToDpi(m_nFontHeight, m_nDpi), m_nFontWeight));
+    return font.Create(frame::FontSpec(m_fontFace.c_str(), ScaleToDpi(m_fontHeight, m_dpi), m_fontWeight));
 }
 
-CSize CQzSkinText::GetTextSize()
+frame::Size SkinText::GetTextSize()
 {
-    CClientDC dc(m_hWnd);
-    CFont font;
+    frame::ClientDc dc(Handle());
+    frame::Font font;
     CreateLabelFont(font);
-    CSelectObject selected(dc, font);
-    return dc.GetTextExtent(m_strText, m_strText.GetLength());
+    frame::SelectedObject selected(dc, font);
+    return dc.TextExtent(m_text.c_str(), static_cast<int>(m_text.size()));
 }
 
-LRESULT CQzSkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT SkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_ERASEBKGND:
@@ -65,34 +65,34 @@ LRESULT CQzSkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETTEXT:
         // Kept as the window text only: the static control would paint it at once, box and all.
-        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
+        return ::DefWindowProcW(Handle(), message, wParam, lParam);
     case WM_LBUTTONUP:
         return Default();
     default:
-        return CStatic::WindowProc(message, wParam, lParam);
+        return frame::StaticText::WindowProc(message, wParam, lParam);
     }
 }
 
-void CQzSkinText::OnPaint()
+void SkinText::OnPaint()
 {
-    CPaintDC dc(m_hWnd);
+    frame::PaintDc dc(Handle());
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(m_crText);
-    CFont font;
+    dc.SetTextColor(m_colour);
+    frame::Font font;
     CreateLabelFont(font);
     {
-        CSelectObject selected(dc, font);
-        CRect rc;
+        frame::SelectedObject selected(dc, font);
+        frame::Rect rc;
         GetClientRect(&rc);
         // DT_NOPREFIX in the measurement only: the drawing takes "&" as a mnemonic prefix.
-        CRect calc = rc;
-        dc.DrawText(m_strText, m_strText.GetLength(), &calc,
+        frame::Rect calc = rc;
+        dc.DrawString(m_text.c_str(), static_cast<int>(m_text.size()), &calc,
                     DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL);
         // A text taller than the label starts at the top and is cut at the bottom.
         rc.top += (rc.Height() - calc.Height()) / 2;
         if (rc.top < 0)
             rc.top = 0;
-        dc.DrawText(m_strText, m_strText.GetLength(), &rc, DT_WORDBREAK | DT_CENTER);
+        dc.DrawString(m_text.c_str(), static_cast<int>(m_text.size()), &rc, DT_WORDBREAK | DT_CENTER);
     }
 }
 

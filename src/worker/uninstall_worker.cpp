@@ -7,20 +7,18 @@
 namespace derovavuruv {
 namespace {
 
-// The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes.
-UINT __cdecl UninstallThreadProc(LPVOID pParam)
+// The thread's body. start is the thread's own copy, so that nothing it reads belongs to the dialog.
+void RunWorker(const UninstallStart& start)
 {
-    const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
     UninstallServices services;
-    services.session = start->session.get();
-    services.startedUninstaller = start->session ? &start->session->startedUninstaller : nullptr;
-    const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
-    if (start->session)
-        start->session->Settle(outcome);
+    services.session = start.session.get();
+    services.startedUninstaller = start.session ? &start.session->startedUninstaller : nullptr;
+    const UninstallOutcome outcome = RunUninstallOn(start.dialogWindow, services);
+    if (start.session)
+        start.session->Settle(outcome);
     // The dialog may be gone by now; a post to a window that no longer exists fails and is dropped.
-    PostReliably(start->dialogWindow, WM_UNINSTALL_STATE, RanToEnd(outcome) ? UNINSTALL_SUCCEEDED : UNINSTALL_FAILED,
-                 static_cast<LPARAM>(outcome));
-    return 0;
+    const UninstallState last = RanToEnd(outcome) ? UninstallState::Succeeded : UninstallState::Failed;
+    PostReliably(start.dialogWindow, WM_UNINSTALL_STATE, static_cast<WPARAM>(last), static_cast<LPARAM>(outcome));
 }
 
 }  // namespace
@@ -36,19 +34,11 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     return outcome;
 }
 
-std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start)
+frame::Thread StartUninstallWorker(const UninstallStart& start)
 {
-    auto record = std::make_unique<UninstallStart>(start);
-    CWinThread* thread = AfxBeginThread(UninstallThreadProc, record.get(), THREAD_PRIORITY_NORMAL, 0,
-                                        CREATE_SUSPENDED, nullptr);
-    if (!thread)
-        return nullptr;
-    // From here the record is the thread's.
-    record.release();
-    std::unique_ptr<CWinThread> owned(thread);
-    owned->m_bAutoDelete = FALSE;
-    owned->ResumeThread();
-    return owned;
+    frame::Thread thread;
+    thread.Start([start] { RunWorker(start); });
+    return thread;
 }
 
 }  // namespace derovavuruv

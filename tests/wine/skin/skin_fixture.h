@@ -9,21 +9,21 @@
 
 #include "framework/dc.h"
 #include "resource.h"
-#include "skin/mask_dlg.h"
+#include "skin/mask_dialog.h"
 
 // Runs `body` once the dialog is up (from a message posted at WM_INITDIALOG), then ends the dialog.
-class TestDialog : public derovavuruv::CMaskDlg {
+class TestDialog : public derovavuruv::MaskDialog {
 public:
-    TestDialog(UINT nMaskID, UINT nBkID, std::function<void(TestDialog&)> body)
-        : CMaskDlg(IDD_MSG_DIALOG, {nMaskID, nBkID}, nullptr), m_body(std::move(body)) {}
+    TestDialog(UINT maskId, UINT backgroundId, std::function<void(TestDialog&)> body)
+        : MaskDialog(IDD_MSG_DIALOG, {maskId, backgroundId}, nullptr), m_body(std::move(body)) {}
 
-    BOOL OnInitDialog() override
+    bool OnInitDialog() override
     {
-        CMaskDlg::OnInitDialog();
-        PostMessage(WM_APP);
-        return TRUE;
+        MaskDialog::OnInitDialog();
+        Post(WM_APP);
+        return true;
     }
-    using CMaskDlg::ApplyMaskRegion;
+    using MaskDialog::ApplyMaskRegion;
 
     // BN_CLICKED per control ID, and the check state each click found.
     std::map<int, int> clicks;
@@ -34,22 +34,22 @@ protected:
     {
         if (message == WM_APP) {
             ShowWindow(SW_SHOW);
-            ::SetForegroundWindow(m_hWnd);
+            ::SetForegroundWindow(Handle());
             m_body(*this);
             EndDialog(IDOK);
             return 0;
         }
-        return CMaskDlg::WindowProc(message, wParam, lParam);
+        return MaskDialog::WindowProc(message, wParam, lParam);
     }
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
             ++clicks[LOWORD(wParam)];
             checkAtClick[LOWORD(wParam)].push_back(
                 static_cast<int>(::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0)));
-            return TRUE;
+            return true;
         }
-        return CMaskDlg::OnCommand(wParam, lParam);
+        return MaskDialog::OnCommand(wParam, lParam);
     }
 
 private:
@@ -92,8 +92,8 @@ inline Capture CaptureWindow(HWND hWnd)
     HDC window = ::GetWindowDC(hWnd);
     HBITMAP dib = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     {
-        CMemoryDC memory(window);
-        CSelectObject selected(memory, dib);
+        derovavuruv::frame::MemoryDc memory(window);
+        derovavuruv::frame::SelectedObject selected(memory, dib);
         ::BitBlt(memory, 0, 0, capture.width, capture.height, window, 0, 0, SRCCOPY);
         ::GdiFlush();
         auto* p = static_cast<const uint32_t*>(bits);
