@@ -1,25 +1,19 @@
 #include "app/run_log.h"
 
-#include "engine/portable/install_location_rule.h"
-#include "engine/portable/product_key.h"
-#include "platform/real_path.h"
-#include "engine/reg_value.h"
+#include "engine/install_folder.h"
+#include "engine/install_record.h"
+#include "engine/protected_folders.h"
 
 #include <windows.h>
 
 namespace derovavuruv {
 namespace {
 
-// The install folder the record names, where it really is: no log is written inside it. Empty when the record
-// names no folder at all.
+// The install folder the record names, placed as the removal places it: no log is written inside it. Empty
+// when the record names no folder at all.
 std::wstring RecordedInstallFolder()
 {
-    const std::wstring location = ReadRegValue(UninstallKeyPath(kProductKey), L"InstallLocation", L"");
-    if (!IsQualifiedFolderText(location))
-        return std::wstring();
-    const std::wstring full = VerbatimPath(FullPathOf(location));
-    const std::wstring real = RealPathFollowing(full);
-    return real.empty() ? full : real;
+    return InstallFolder::Open(LoadInstallRecord()->InstallLocation, GatherProtectedFolders()).Where();
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
     // drive, a share or a system folder counts as no record.
     InstallFolder installFolder = InstallFolder::Open(record->InstallLocation, GatherProtectedFolders());
-    log.Line(L"check: install folder " + (installFolder.RealPath().empty() ? installFolder.EntryPath() : installFolder.RealPath())
+    log.Line(L"check: install folder " + installFolder.Where()
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return UninstallOutcome::NoRecord;
