@@ -1,7 +1,7 @@
 #include "app/restart_cleanup.h"
 
 #include "app/portable/relocation_paths.h"
-#include "app/private_folder.h"
+#include "engine/own_private_folder.h"
 
 #include <windows.h>
 
