@@ -4,11 +4,9 @@
 
 #include "app/portable/unattended_options.h"
 
-class CWinApp;
-
 namespace derovavuruv {
 
 // The exit code the process ends with.
-int RunCopy(CWinApp& app, const UnattendedOptions& options);
+int RunCopy(const UnattendedOptions& options);
 
 }  // namespace derovavuruv

@@ -23,7 +23,7 @@ BOOL CDeRovavuruvApp::InitInstance()
     // The switches for unattended use; without them both processes behave as they always have.
     const UnattendedOptions options = ParseUnattendedOptions(GetCommandLineW());
     if (CommandLineHasRunBin(GetCommandLineW()))
-        m_nExitCode = RunCopy(*this, options);
+        m_nExitCode = RunCopy(options);
     else
         m_nExitCode = RunFirstProcess(options);
     return FALSE;

@@ -39,14 +39,4 @@ UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single
     return UninstallOutcome::Failed;
 }
 
-int Ending(const UninstallLog& log, UninstallOutcome outcome)
-{
-    const int code = ExitCodeOf(outcome);
-    log.Line(L"exit code " + std::to_wstring(code));
-    if (!ReportRunEnded(L"" DEROVAVURUV_PRODUCT_VERSION, outcome))
-        log.Line(L"the event of this run could not be written to the Application event log: error "
-                 + std::to_wstring(::GetLastError()));
-    return code;
-}
-
 }  // namespace derovavuruv

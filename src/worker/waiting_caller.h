@@ -17,7 +17,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -52,9 +51,8 @@ public:
 
     // The parent's executable in verbatim real form, the file the removal leaves for last.
     const std::wstring& ExecutablePath() const { return m_executable; }
-    // Tells the exit code; only the first call counts.
+    // Tells the exit code; the run's end (UninstallSession) tells it once.
     void Tell(DWORD exitCode);
-    bool WasTold() const { return m_told.load(); }
     // True when the parent has ended within the time.
     bool WaitForEnd(DWORD milliseconds) const;
 
@@ -66,7 +64,6 @@ private:
     ScopedHandle m_mapping;
     DWORD* m_code = nullptr;
     std::wstring m_executable;
-    std::atomic<bool> m_told{false};
 };
 
 }  // namespace derovavuruv

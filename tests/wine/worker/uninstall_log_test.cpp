@@ -105,7 +105,7 @@ TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWr
     EXPECT_TRUE(EnumerationOrder(install + L"\\logs").empty());
     EXPECT_TRUE(EnumerationOrder(kSeeds + L"\\logs\\folder.log").empty());
     // Where the refusal goes; under Wine the event log takes the event without keeping it.
-    EXPECT_TRUE(derovavuruv::ReportRefusedLog(cases[0].path, L"a link stands at its name"));
+    EXPECT_TRUE(derovavuruv::ReportRefusedLog(cases[0].path, L"a link stands at its name").Ok());
 }
 
 // The system drops a name's trailing dots and spaces as it reads a path: such a path names another file than
