@@ -78,7 +78,8 @@ TEST(CommandLine, ARestartGetsTheArgumentsAsWrittenAfterTheProgram)
         {L"", L""},
     };
     for (const Given& c : cases)
-        EXPECT_EQ(derovavuruv::ArgumentsAfterProgram(c.commandLine), c.arguments) << testing::PrintToString(c.commandLine);
+        EXPECT_EQ(derovavuruv::ArgumentsAfterProgram(c.commandLine), c.arguments)
+            << testing::PrintToString(c.commandLine);
 }
 
 }  // namespace
