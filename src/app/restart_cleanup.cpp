@@ -9,7 +9,7 @@ namespace derovavuruv {
 
 bool ScheduleCopyRemovalAtRestart()
 {
-    const std::optional<OwnPrivateFolder> own = FindOwnPrivateFolder();
+    const std::optional<OwnPrivateFolder>& own = FindOwnPrivateFolder();
     if (!own || !own->safe)
         return false;
     // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty.

@@ -67,7 +67,9 @@ std::vector<PrivatePlace> PrivatePlaces()
     return places;
 }
 
-std::optional<OwnPrivateFolder> FindOwnPrivateFolder()
+namespace {
+
+std::optional<OwnPrivateFolder> JudgeOwnPrivateFolder()
 {
     const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
     const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
@@ -83,9 +85,17 @@ std::optional<OwnPrivateFolder> FindOwnPrivateFolder()
     return std::nullopt;
 }
 
+}  // namespace
+
+const std::optional<OwnPrivateFolder>& FindOwnPrivateFolder()
+{
+    static const std::optional<OwnPrivateFolder> own = JudgeOwnPrivateFolder();
+    return own;
+}
+
 std::unique_ptr<ParkingFolder> OpenOwnParkingFolder()
 {
-    const std::optional<OwnPrivateFolder> own = FindOwnPrivateFolder();
+    const std::optional<OwnPrivateFolder>& own = FindOwnPrivateFolder();
     if (!own)
         return nullptr;
     return ParkingFolder::Open(own->realFolder,

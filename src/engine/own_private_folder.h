@@ -38,12 +38,14 @@ std::vector<PrivatePlace> PrivatePlaces();
 
 // The private folder this process runs from, as its own image says: "~un.bin" directly in a "<key>-<random>"
 // folder of one of the places (private_copy_rule.h). safe: the folder is in the safe place, and only
-// administrators can change it and the copy in it, as their access lists say now.
+// administrators can change it and the copy in it, as their access lists say. Judged once per process, by
+// the first caller (the copy's restart clean-up, at its start); every later caller (the removal, for its
+// parking folder) gets that same verdict, so that the two never disagree. Any thread.
 struct OwnPrivateFolder {
     std::wstring realFolder;
     bool safe = false;
 };
-std::optional<OwnPrivateFolder> FindOwnPrivateFolder();
+const std::optional<OwnPrivateFolder>& FindOwnPrivateFolder();
 
 // This copy's private folder as the place where entries in use wait for the restart: it deletes at the restart
 // when it is safe, and otherwise only takes what is deleted through its handle while the copy runs (the
