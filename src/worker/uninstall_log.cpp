@@ -229,12 +229,12 @@ private:
 
 }  // namespace
 
-Status ReportRunEnded(const std::wstring& version, UninstallOutcome outcome)
+Status ReportRunEnded(const std::wstring& version, UninstallOutcome outcome, int exitCode)
 {
     const std::wstring outcomeName = UninstallOutcomeName(outcome);
-    const std::wstring exitCode = std::to_wstring(ExitCodeOf(outcome));
+    const std::wstring code = std::to_wstring(exitCode);
     return EventSource().Report(EventTypeOf(outcome), kRunEndedEvent,
-                                {L"Brisklane Launcher", version.c_str(), outcomeName.c_str(), exitCode.c_str()});
+                                {L"Brisklane Launcher", version.c_str(), outcomeName.c_str(), code.c_str()});
 }
 
 Status ReportRefusedLog(const std::wstring& path, const std::wstring& reason)

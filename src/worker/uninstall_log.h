@@ -60,6 +60,7 @@ Status ReportRefusedLog(const std::wstring& path, const std::wstring& reason);
 // removal (also one that waits for the restart) and for a window closed without removing; a warning for a run
 // that found nothing to remove or stopped because something ran; an error for 1603.
 inline constexpr WORD kRunEndedEvent = 2;
-Status ReportRunEnded(const std::wstring& version, UninstallOutcome outcome);
+// exitCode is the one the run's end fixed for the outcome (UninstallSession), never worked out again here.
+Status ReportRunEnded(const std::wstring& version, UninstallOutcome outcome, int exitCode);
 
 }  // namespace derovavuruv

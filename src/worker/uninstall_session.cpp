@@ -23,7 +23,7 @@ int UninstallSession::End(UninstallOutcome outcome)
 {
     const Ending ending = Fix(outcome, false);
     log.Line(L"exit code " + std::to_wstring(ending.exitCode));
-    const Status reported = ReportRunEnded(L"" DEROVAVURUV_PRODUCT_VERSION, ending.outcome);
+    const Status reported = ReportRunEnded(L"" DEROVAVURUV_PRODUCT_VERSION, ending.outcome, ending.exitCode);
     if (!reported.Ok())
         log.Line(L"the event of this run could not be written to the Application event log: error "
                  + std::to_wstring(reported.error));

@@ -10,7 +10,8 @@
 // parent's ID. Objects made by an elevated process cannot be changed by the user's unelevated programs, and
 // one that already exists when the first process makes it (planted by someone) is refused.
 //
-// Ownership: each end owns its handles; the copy's end may be used from any of its threads.
+// Ownership: each end owns its handles. The copy's end may be used from any of its threads; it is told by the
+// run's one end alone (UninstallSession), which tells it once.
 #pragma once
 
 #include "platform/scoped_handle.h"
