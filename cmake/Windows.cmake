@@ -66,8 +66,8 @@ add_area(engine drv_platform drv_portable)
 add_area(worker drv_engine drv_framework drv_portable)
 add_area(ui drv_worker drv_skin drv_framework)
 add_area(app drv_ui drv_framework drv_portable)
-# The run's event names the version (app/run_log.cpp), as the version record's FileVersion text shows it.
-target_compile_definitions(drv_app PRIVATE
+# The run's event names the version (worker/uninstall_session.cpp), as the version record's FileVersion text shows it.
+target_compile_definitions(drv_worker PRIVATE
   DEROVAVURUV_PRODUCT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
 # The whole program without its entry point: the top area brings the rest, each library once.
 add_library(drv_program INTERFACE)

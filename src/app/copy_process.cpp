@@ -1,12 +1,9 @@
 #include "app/copy_process.h"
 
 #include "app/portable/command_line.h"
-#include "app/private_folder.h"
 #include "app/restart_cleanup.h"
 #include "app/run_log.h"
 #include "app/run_main_dialog.h"
-#include "engine/parking_folder.h"
-#include "engine/portable/install_location_rule.h"
 #include "engine/portable/product_key.h"
 #include "framework/thread.h"
 #include "worker/started_uninstaller.h"
@@ -18,24 +15,9 @@
 #include <commctrl.h>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace derovavuruv {
-namespace {
-
-// The private folder this copy runs from, found from its own image: where entries in use wait for the restart
-// when it is in the safe place, and otherwise only where the waiting caller's executable goes while it runs.
-std::unique_ptr<ParkingFolder> OpenOwnPrivateFolder()
-{
-    const std::optional<OwnPrivateFolder> own = FindOwnPrivateFolder();
-    if (!own)
-        return nullptr;
-    return ParkingFolder::Open(own->realFolder,
-                               own->safe ? ParkingFolder::AtRestart::Deletes : ParkingFolder::AtRestart::DeletesNothing);
-}
-
-}  // namespace
 
 int RunCopy(const UnattendedOptions& options)
 {
@@ -59,34 +41,30 @@ int RunCopy(const UnattendedOptions& options)
     session->startedUninstaller = std::move(started);
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();
-    session->openParking = [] { return OpenOwnPrivateFolder(); };
-    auto end = [&](UninstallOutcome outcome) {
-        if (session->caller)
-            session->caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
-        return Ending(session->log, outcome);
-    };
 
     SingleUninstall single(kProductKey);
     const SingleUninstall::Claim claim = single.TakeAsCopy(10000);
     if (claim != SingleUninstall::Claim::Taken)
-        return end(NotTaken(session->log, single, claim));
+        return session->End(NotTaken(session->log, single, claim));
 
-    // Before the framework's initialisation, so that a silent run is not registered for restart either: nothing
-    // may start it again after a reboot, behind the deployment tool's back.
+    // A silent run is not registered for restart: nothing may start it again after a reboot, behind the
+    // deployment tool's back.
     if (options.silent)
-        return end(RunWithoutWindow(*session));
+        return session->End(RunWithoutWindow(*session));
 
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
     InitCommonControlsEx(&controls);
+    // The window's run comes back after a crash or an update's restart, with the arguments it was started with.
+    ::RegisterApplicationRestart(ArgumentsAfterProgram(::GetCommandLineW()).c_str(), 0);
 
     RunMainDialog(session);
     if (session->RemovalRan())
-        return end(session->Outcome(UninstallOutcome::Failed));
+        return session->End(session->Outcome(UninstallOutcome::Failed));
     // A window closed after a run that stopped at a check, or before any, was closed without removing; one that
     // could not be shown was not closed by anyone.
-    return end(session->WindowFailed() ? UninstallOutcome::Failed : UninstallOutcome::UserClosed);
+    return session->End(session->WindowFailed() ? UninstallOutcome::Failed : UninstallOutcome::UserClosed);
 }
 
 }  // namespace derovavuruv

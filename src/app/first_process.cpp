@@ -6,6 +6,7 @@
 #include "engine/portable/product_key.h"
 #include "platform/real_path.h"
 #include "worker/portable/uninstall_outcome.h"
+#include "worker/uninstall_session.h"
 #include "worker/waiting_caller.h"
 
 #include <windows.h>
@@ -27,8 +28,12 @@ void LeaveTheWorkingDirectory()
 
 int RunFirstProcess(const UnattendedOptions& given)
 {
+    // Nobody waits for this process through a channel: its session has the log alone, and ends the run here
+    // only where no copy takes over.
+    UninstallSession run;
     // The log is judged by the path as given: its full form has trailing dots and spaces of names dropped.
-    const UninstallLog log = OpenLog(given.logPath);
+    run.log = OpenLog(given.logPath);
+    const UninstallLog& log = run.log;
     // A refused log is reported once, here; the copy is not asked to write it. The copy works elsewhere: a
     // relative log path means the caller's folder.
     UnattendedOptions options = given;
@@ -38,20 +43,20 @@ int RunFirstProcess(const UnattendedOptions& given)
     SingleUninstall single(kProductKey);
     const SingleUninstall::Claim claim = single.TakeAsFirstProcess();
     if (claim != SingleUninstall::Claim::Taken)
-        return Ending(log, NotTaken(log, single, claim));
+        return run.End(NotTaken(log, single, claim));
     std::unique_ptr<OutcomeChannel> channel;
     if (options.FirstProcessWaits()) {
         LeaveTheWorkingDirectory();
         channel = OutcomeChannel::Create();
         if (!channel) {
             log.Line(L"the channel for the outcome could not be made");
-            return Ending(log, UninstallOutcome::Failed);
+            return run.End(UninstallOutcome::Failed);
         }
     }
     const ScopedHandle copy = RelocateAndStartCopy(UnattendedSwitches(options));
     if (!copy.IsValid()) {
         log.Line(L"relocation to a private folder failed");
-        return Ending(log, UninstallOutcome::Failed);
+        return run.End(UninstallOutcome::Failed);
     }
     log.Line(L"handed over to the copy in its private folder");
     if (!channel) {

@@ -11,7 +11,6 @@
 #include "platform/held_folder.h"
 #include "engine/portable/product_key.h"
 #include "platform/real_path.h"
-#include "engine/safe_place.h"
 
 #include <ntsecapi.h>
 
@@ -26,29 +25,6 @@ constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // Enough to be unguessable and never to meet a name made before.
 constexpr size_t kRandomBytes = 16;
-
-std::wstring WithoutTrailingBackslash(std::wstring path)
-{
-    while (path.size() > 3 && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
-std::wstring UserTempPath()
-{
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD length = GetTempPathW(MAX_PATH, buffer);
-    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) : std::wstring();
-}
-
-// The one shared by every session: GetWindowsDirectory may give a user's own on a terminal server.
-std::wstring SystemTempPath()
-{
-    wchar_t buffer[MAX_PATH] = {};
-    const UINT length = GetSystemWindowsDirectoryW(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) + L"\\Temp"
-                                           : std::wstring();
-}
 
 std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
 {
@@ -80,39 +56,7 @@ std::vector<BYTE> BuildPrivateFolderAcl()
     return acl;
 }
 
-bool IsOnLocalFixedVolume(const std::wstring& realPath)
-{
-    const bool driveForm = realPath.size() >= 7 && realPath.compare(0, 4, L"\\\\?\\") == 0 && realPath[5] == L':'
-        && realPath[6] == L'\\';
-    if (!driveForm)
-        return false;
-    const std::wstring root = realPath.substr(4, 3);
-    return GetDriveTypeW(root.c_str()) == DRIVE_FIXED;
-}
-
-// Links followed: a redirected %TEMP% is legitimate, and the place is wherever it really leads.
-std::optional<PrivateLocation> PlaceAt(const std::wstring& path)
-{
-    if (path.empty())
-        return std::nullopt;
-    const std::wstring real = RealPathFollowing(path);
-    if (real.empty() || !IsOnLocalFixedVolume(real))
-        return std::nullopt;
-    return PrivateLocation{path, real};
-}
-
 }  // namespace
-
-std::vector<PrivatePlace> PrivatePlaces()
-{
-    std::vector<PrivatePlace> places;
-    const std::optional<PrivateLocation> system = PlaceAt(SystemTempPath());
-    if (system && OnlyAdministratorsCanMoveEntriesOf(system->realFolder))
-        places.push_back(PrivatePlace{*system, true});
-    if (const std::optional<PrivateLocation> user = PlaceAt(UserTempPath()))
-        places.push_back(PrivatePlace{*user, false});
-    return places;
-}
 
 ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
 {
@@ -142,22 +86,6 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
         return IsAt(folder.Get(), made.realFolder) ? std::move(folder) : ScopedHandle();
     }
     return ScopedHandle();
-}
-
-std::optional<OwnPrivateFolder> FindOwnPrivateFolder()
-{
-    const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
-    const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
-    if (realImage.empty())
-        return std::nullopt;
-    for (const PrivatePlace& place : PrivatePlaces()) {
-        const std::wstring folder = FolderOfPrivateCopy(realImage, place.location.realFolder, kProductKey, SamePathText);
-        if (folder.empty())
-            continue;
-        // The folder holds what is scheduled, so adding to it counts as a change too; so does any change to the copy.
-        return OwnPrivateFolder{folder, place.safe && OnlyAdministratorsCanChange(realImage, folder)};
-    }
-    return std::nullopt;
 }
 
 // The owner matters as much as the list: an owner may always rewrite the list.

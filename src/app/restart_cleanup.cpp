@@ -1,7 +1,7 @@
 #include "app/restart_cleanup.h"
 
 #include "app/portable/relocation_paths.h"
-#include "app/private_folder.h"
+#include "engine/own_private_folder.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@ namespace derovavuruv {
 
 bool ScheduleCopyRemovalAtRestart()
 {
-    const std::optional<OwnPrivateFolder> own = FindOwnPrivateFolder();
+    const std::optional<OwnPrivateFolder>& own = FindOwnPrivateFolder();
     if (!own || !own->safe)
         return false;
     // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty.

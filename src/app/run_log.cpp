@@ -1,25 +1,19 @@
 #include "app/run_log.h"
 
-#include "engine/portable/install_location_rule.h"
-#include "engine/portable/product_key.h"
-#include "platform/real_path.h"
-#include "engine/reg_value.h"
+#include "engine/install_folder.h"
+#include "engine/install_record.h"
+#include "engine/protected_folders.h"
 
 #include <windows.h>
 
 namespace derovavuruv {
 namespace {
 
-// The install folder the record names, where it really is: no log is written inside it. Empty when the record
-// names no folder at all.
+// The install folder the record names, placed as the removal places it: no log is written inside it. Empty
+// when the record names no folder at all.
 std::wstring RecordedInstallFolder()
 {
-    const std::wstring location = ReadRegValue(UninstallKeyPath(kProductKey), L"InstallLocation", L"");
-    if (!IsQualifiedFolderText(location))
-        return std::wstring();
-    const std::wstring full = VerbatimPath(FullPathOf(location));
-    const std::wstring real = RealPathFollowing(full);
-    return real.empty() ? full : real;
+    return InstallFolder::Open(LoadInstallRecord()->InstallLocation, GatherProtectedFolders()).Where();
 }
 
 }  // namespace
@@ -41,18 +35,8 @@ UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single
         return UninstallOutcome::Busy;
     }
     log.Line(L"check: another uninstall is running: cannot tell (the uninstallers' private namespace could not be "
-             L"made or opened: error " + std::to_wstring(single.Error()) + L")");
+             L"made or opened: error " + std::to_wstring(single.Failure().error) + L")");
     return UninstallOutcome::Failed;
-}
-
-int Ending(const UninstallLog& log, UninstallOutcome outcome)
-{
-    const int code = ExitCodeOf(outcome);
-    log.Line(L"exit code " + std::to_wstring(code));
-    if (!ReportRunEnded(L"" DEROVAVURUV_PRODUCT_VERSION, outcome))
-        log.Line(L"the event of this run could not be written to the Application event log: error "
-                 + std::to_wstring(::GetLastError()));
-    return code;
 }
 
 }  // namespace derovavuruv

@@ -1,5 +1,5 @@
-// What both processes of an uninstall do alike at their ends: open the log asked for (/LOG=<path>), say why
-// they did not get to run, and log the exit code they end with.
+// What both processes of an uninstall do alike at their starts: open the log asked for (/LOG=<path>), and say
+// why they did not get to run. Both end through their session's End (worker/uninstall_session.h).
 #pragma once
 
 #include "app/single_uninstall.h"
@@ -16,9 +16,5 @@ UninstallLog OpenLog(const std::wstring& path);
 
 // The outcome of a process that found another uninstall running, or could not tell.
 UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single, SingleUninstall::Claim claim);
-
-// The exit code of outcome, logged, and the run's one event written (ReportRunEnded): every run ends here once,
-// in the copy, or in the first process where no copy took over.
-int Ending(const UninstallLog& log, UninstallOutcome outcome);
 
 }  // namespace derovavuruv

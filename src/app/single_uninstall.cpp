@@ -52,6 +52,8 @@ struct Namespace {
     HANDLE handle = nullptr;
     // The system offers no private namespaces (Wine): the names are global ones instead, guarded as below.
     bool unsupported = false;
+    // Why there is neither a handle nor a reason to fall back.
+    Status status;
 };
 
 Namespace OpenAdministratorsNamespace(const wchar_t* name)
@@ -72,9 +74,9 @@ Namespace OpenAdministratorsNamespace(const wchar_t* name)
                 result.handle = ::OpenPrivateNamespaceW(boundary, name);
         }
     }
-    const DWORD error = ::GetLastError();
+    if (!result.handle)
+        result.status = Status::Win32(::GetLastError());
     ::DeleteBoundaryDescriptor(boundary);
-    ::SetLastError(error);
     return result;
 }
 
@@ -83,28 +85,51 @@ bool IsAdministratorsOrSystem(PSID sid)
     return sid && (::IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || ::IsWellKnownSid(sid, WinLocalSystemSid));
 }
 
+struct MadeMutex {
+    ScopedHandle handle;
+    Status status;
+};
+
 // Where there is no private namespace: a global mutex made with the Administrators-only descriptor. One that
 // existed already counts only when Administrators or SYSTEM own it, as every uninstaller's does; anyone
 // else's is refused (ERROR_INVALID_OWNER), so that it shows as a failure and never as "busy".
-HANDLE CreateGuardedGlobalMutex(const std::wstring& name)
+MadeMutex CreateGuardedGlobalMutex(const std::wstring& name)
 {
     AdministratorsOnlyAttributes attributes;
-    ScopedHandle mutex(::CreateMutexW(attributes.Get(), FALSE, (L"Global\\" + name).c_str()));
-    if (!mutex.IsValid() || !attributes.Get())
-        return nullptr;
-    if (::GetLastError() != ERROR_ALREADY_EXISTS)
-        return mutex.Release();
+    MadeMutex made;
+    if (!attributes.Get()) {
+        made.status = Status::Win32(ERROR_INVALID_SECURITY_DESCR);
+        return made;
+    }
+    made.handle.Reset(::CreateMutexW(attributes.Get(), FALSE, (L"Global\\" + name).c_str()));
+    const DWORD error = ::GetLastError();
+    if (!made.handle.IsValid()) {
+        made.status = Status::Win32(error);
+        return made;
+    }
+    if (error != ERROR_ALREADY_EXISTS)
+        return made;
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const bool ours = ::GetSecurityInfo(mutex.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                                        nullptr, nullptr, &descriptor) == ERROR_SUCCESS
+    const bool ours = ::GetSecurityInfo(made.handle.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                        nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS
         && IsAdministratorsOrSystem(owner);
     ::LocalFree(descriptor);
     if (!ours) {
-        ::SetLastError(ERROR_INVALID_OWNER);
-        return nullptr;
+        made.handle.Close();
+        made.status = Status::Win32(ERROR_INVALID_OWNER);
     }
-    return mutex.Release();
+    return made;
+}
+
+// A mutex in the namespace, made or opened.
+MadeMutex CreateMutexIn(const std::wstring& name)
+{
+    MadeMutex made;
+    made.handle.Reset(::CreateMutexW(nullptr, FALSE, name.c_str()));
+    if (!made.handle.IsValid())
+        made.status = Status::Win32(::GetLastError());
+    return made;
 }
 
 }  // namespace
@@ -114,18 +139,25 @@ SingleUninstall::SingleUninstall(const wchar_t* name)
     const Namespace opened = OpenAdministratorsNamespace(name);
     m_namespace = opened.handle;
     const std::wstring key = name;
-    if (m_namespace) {
-        const std::wstring prefix = key + L"\\" + key;
-        m_firstProcesses.Reset(::CreateMutexW(nullptr, FALSE, (prefix + L"-uninstaller").c_str()));
-        if (m_firstProcesses.IsValid())
-            m_copies.Reset(::CreateMutexW(nullptr, FALSE, (prefix + L"-removal").c_str()));
-    } else if (opened.unsupported) {
-        m_firstProcesses.Reset(CreateGuardedGlobalMutex(key + L"-uninstaller"));
-        if (m_firstProcesses.IsValid())
-            m_copies.Reset(CreateGuardedGlobalMutex(key + L"-removal"));
+    if (!m_namespace && !opened.unsupported) {
+        m_failure = opened.status;
+        return;
     }
-    if (!IsReady())
-        m_error = ::GetLastError();
+    auto make = [&](const std::wstring& suffix) {
+        return m_namespace ? CreateMutexIn(key + L"\\" + key + suffix) : CreateGuardedGlobalMutex(key + suffix);
+    };
+    MadeMutex first = make(L"-uninstaller");
+    if (!first.status.Ok()) {
+        m_failure = first.status;
+        return;
+    }
+    MadeMutex copies = make(L"-removal");
+    if (!copies.status.Ok()) {
+        m_failure = copies.status;
+        return;
+    }
+    m_firstProcesses = std::move(first.handle);
+    m_copies = std::move(copies.handle);
 }
 
 SingleUninstall::~SingleUninstall()

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -40,8 +41,8 @@ public:
     void WaitUntilCopyHolds(HANDLE copyProcess, DWORD milliseconds);
     // The copy: Busy when another copy holds the copies' mutex for longer than the time.
     Claim TakeAsCopy(DWORD milliseconds);
-    // Why a claim Failed: the Win32 error of making or opening the namespace or a mutex.
-    DWORD Error() const { return m_error; }
+    // Why a claim Failed: making or opening the namespace or a mutex.
+    const Status& Failure() const { return m_failure; }
 
 private:
     bool IsReady() const { return m_firstProcesses.IsValid() && m_copies.IsValid(); }
@@ -51,7 +52,7 @@ private:
     ScopedHandle m_copies;
     bool m_holdsFirst = false;
     bool m_holdsCopies = false;
-    DWORD m_error = 0;
+    Status m_failure;
 };
 
 }  // namespace derovavuruv

@@ -9,3 +9,4 @@
 #include "engine/shortcuts.h"
 #include "engine/folder_removal.h"
 #include "engine/parking_folder.h"
+#include "engine/own_private_folder.h"

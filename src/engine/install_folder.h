@@ -50,6 +50,10 @@ public:
     const std::wstring& EntryPath() const { return m_entryPath; }
     // Folder: the folder's real path in verbatim form, as read from its handle; otherwise empty.
     const std::wstring& RealPath() const { return m_place.realPath; }
+    // Where the folder is, for all that is judged against it (the log is never written inside it): the real
+    // path of a folder, else the path of what stands at the recorded place; empty when the record names no
+    // folder, or nothing stands there.
+    const std::wstring& Where() const { return m_place.realPath.empty() ? m_entryPath : m_place.realPath; }
     // Folder: where it is, against which everything removed is checked.
     const HeldPlace& Place() const { return m_place; }
     // Folder: the folder, opened for listing and, unless it was in use, for deletion (no delete sharing).

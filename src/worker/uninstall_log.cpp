@@ -212,28 +212,32 @@ public:
     EventSource(const EventSource&) = delete;
     EventSource& operator=(const EventSource&) = delete;
 
-    bool Report(WORD type, DWORD id, std::initializer_list<const wchar_t*> strings) const
+    Status Report(WORD type, DWORD id, std::initializer_list<const wchar_t*> strings) const
     {
+        if (!m_handle)
+            return m_opened;
         std::vector<const wchar_t*> list(strings);
-        return m_handle
-            && ::ReportEventW(m_handle, type, 0, id, nullptr, static_cast<WORD>(list.size()), 0, list.data(), nullptr);
+        if (!::ReportEventW(m_handle, type, 0, id, nullptr, static_cast<WORD>(list.size()), 0, list.data(), nullptr))
+            return Status::Win32(::GetLastError());
+        return Status();
     }
 
 private:
     HANDLE m_handle;
+    Status m_opened = m_handle ? Status() : Status::Win32(::GetLastError());
 };
 
 }  // namespace
 
-bool ReportRunEnded(const std::wstring& version, UninstallOutcome outcome)
+Status ReportRunEnded(const std::wstring& version, UninstallOutcome outcome, int exitCode)
 {
     const std::wstring outcomeName = UninstallOutcomeName(outcome);
-    const std::wstring exitCode = std::to_wstring(ExitCodeOf(outcome));
+    const std::wstring code = std::to_wstring(exitCode);
     return EventSource().Report(EventTypeOf(outcome), kRunEndedEvent,
-                                {L"Brisklane Launcher", version.c_str(), outcomeName.c_str(), exitCode.c_str()});
+                                {L"Brisklane Launcher", version.c_str(), outcomeName.c_str(), code.c_str()});
 }
 
-bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason)
+Status ReportRefusedLog(const std::wstring& path, const std::wstring& reason)
 {
     const std::wstring text = L"The uninstall log \"" + path + L"\" was not written: " + reason
         + L". The uninstall itself went on; its exit code is unchanged.";

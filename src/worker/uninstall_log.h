@@ -50,16 +50,17 @@ std::wstring SystemErrorText(DWORD error);
 
 // Tells administrators that the log asked for was not written, and why: a warning in the Windows Application
 // event log (source kEventSource), where a refusal is seen whatever the log's path was, and where tools that
-// collect the logs of many computers find it. True when the event was written.
+// collect the logs of many computers find it.
 inline constexpr wchar_t kEventSource[] = L"Brisklane Uninstaller";
-bool ReportRefusedLog(const std::wstring& path, const std::wstring& reason);
+Status ReportRefusedLog(const std::wstring& path, const std::wstring& reason);
 
 // The one event of a run, written where the run ends, whatever it was started with: event ID kRunEndedEvent under
 // kEventSource, with four strings, in this order, for tools that read them by position: the product, the
 // uninstaller's version, the outcome in words (UninstallOutcomeName) and the exit code. Information for a
 // removal (also one that waits for the restart) and for a window closed without removing; a warning for a run
-// that found nothing to remove or stopped because something ran; an error for 1603. True when it was written.
+// that found nothing to remove or stopped because something ran; an error for 1603.
 inline constexpr WORD kRunEndedEvent = 2;
-bool ReportRunEnded(const std::wstring& version, UninstallOutcome outcome);
+// exitCode is the one the run's end fixed for the outcome (UninstallSession), never worked out again here.
+Status ReportRunEnded(const std::wstring& version, UninstallOutcome outcome, int exitCode);
 
 }  // namespace derovavuruv

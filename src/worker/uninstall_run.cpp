@@ -140,7 +140,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
     // drive, a share or a system folder counts as no record.
     InstallFolder installFolder = InstallFolder::Open(record->InstallLocation, GatherProtectedFolders());
-    log.Line(L"check: install folder " + (installFolder.RealPath().empty() ? installFolder.EntryPath() : installFolder.RealPath())
+    log.Line(L"check: install folder " + installFolder.Where()
              + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return UninstallOutcome::NoRecord;
@@ -173,8 +173,10 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     }
 
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
-    const std::unique_ptr<ParkingFolder> parkingFolder
-        = services.session && services.session->openParking ? services.session->openParking() : nullptr;
+    // The private folder this copy runs from, where entries in use wait for the restart: opened when a removal
+    // starts, not before the window shows. Null when there is none: then such entries are scheduled where they
+    // are only if that is safe.
+    const std::unique_ptr<ParkingFolder> parkingFolder = OpenOwnParkingFolder();
     ParkingFolder* parking = parkingFolder.get();
     // The started uninstaller is what the record names and what a second run is started from: it is left for
     // last and goes only once nothing else stays, right before the record. A caller that waits runs from it
@@ -266,10 +268,9 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         log.Line(L"registry key " + keyPath + L" kept: something stays; run the uninstaller again to finish");
     const UninstallOutcome outcome = OutcomeOfRemoval(!recordGone, !report.scheduledForRestart.empty());
 
-    if (caller) {
-        log.Line(L"telling the waiting first process its exit code " + std::to_wstring(ExitCodeOf(outcome)));
-        caller->Tell(static_cast<DWORD>(ExitCodeOf(outcome)));
-    }
+    // The outcome is final here: the waiting caller is let go before its moved executable is waited for.
+    if (services.session)
+        services.session->Finish(outcome);
     if (startedUninstaller.moved.IsValid()) {
         // Outside the install now; once its program has ended it goes, or at the restart with this copy.
         const bool ended = !caller || caller->WaitForEnd(30000);

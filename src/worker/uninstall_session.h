@@ -1,17 +1,17 @@
-// What every worker of one run-mode process shares with that process: the log, the caller that waits for the
-// outcome (if any), and the outcome the process ends with. Made by start-up before the first worker and kept
+// What one process of an uninstall shares across its run: the log, the caller that waits for the outcome (if
+// any), the outcome of its runs and the one end of the whole. Made by start-up before the first worker and kept
 // (shared) by each worker until it ends, so that a worker never outlives what it writes to.
 #pragma once
 
-#include "engine/parking_folder.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_log.h"
 #include "worker/waiting_caller.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace derovavuruv {
 
@@ -20,10 +20,6 @@ public:
     UninstallLog log;
     // Null when nobody waits for the outcome.
     std::unique_ptr<WaitingCaller> caller;
-    // Opens the private folder this copy runs from, where entries in use wait for the restart; asked when a
-    // removal starts, not before the window shows. Empty, or giving null, when there is none: then such entries
-    // are scheduled where they are only if that is safe.
-    std::function<std::unique_ptr<ParkingFolder>()> openParking;
     // The uninstaller that started this copy, judged at the copy's start from the file the first process handed
     // it (IdentifyStartedUninstaller) and proven by the first run that checks the install folder; not known,
     // and then nothing is removed, when the copy was handed nothing fit.
@@ -44,9 +40,26 @@ public:
     void NoteWindowFailed() { m_windowFailed.store(true); }
     bool WindowFailed() const { return m_windowFailed.load(); }
 
+    // The outcome is final: a removal's last step is done. Its exit code is fixed here, once, and a waiting
+    // caller is told it at once, so that the caller is not held up by what follows (the farewell, the deletion
+    // of its own moved executable). Later calls, and End, keep what the first fixed. Any thread.
+    int Finish(UninstallOutcome outcome) { return Fix(outcome, true).exitCode; }
+    // The one end of the process's run: the outcome fixed (unless a removal finished already) and told to a
+    // waiting caller, its exit code logged and the run's event written (ReportRunEnded). The exit code the
+    // process ends with. Called once, by the thread that ends the process.
+    int End(UninstallOutcome outcome);
+
 private:
+    struct Ending {
+        UninstallOutcome outcome;
+        int exitCode;
+    };
+    Ending Fix(UninstallOutcome outcome, bool toldEarly);
+
     std::atomic<int> m_outcome{-1};
     std::atomic<bool> m_windowFailed{false};
+    std::mutex m_endLock;
+    std::optional<Ending> m_ending;
 };
 
 }  // namespace derovavuruv

@@ -90,8 +90,6 @@ WaitingCaller::~WaitingCaller()
 
 void WaitingCaller::Tell(DWORD exitCode)
 {
-    if (m_told.exchange(true))
-        return;
     *m_code = exitCode;
     ::SetEvent(m_event.Get());
 }

@@ -10,14 +10,14 @@
 // parent's ID. Objects made by an elevated process cannot be changed by the user's unelevated programs, and
 // one that already exists when the first process makes it (planted by someone) is refused.
 //
-// Ownership: each end owns its handles; the copy's end may be used from any of its threads.
+// Ownership: each end owns its handles. The copy's end may be used from any of its threads; it is told by the
+// run's one end alone (UninstallSession), which tells it once.
 #pragma once
 
 #include "platform/scoped_handle.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -52,9 +52,8 @@ public:
 
     // The parent's executable in verbatim real form, the file the removal leaves for last.
     const std::wstring& ExecutablePath() const { return m_executable; }
-    // Tells the exit code; only the first call counts.
+    // Tells the exit code; the run's end (UninstallSession) tells it once.
     void Tell(DWORD exitCode);
-    bool WasTold() const { return m_told.load(); }
     // True when the parent has ended within the time.
     bool WaitForEnd(DWORD milliseconds) const;
 
@@ -66,7 +65,6 @@ private:
     ScopedHandle m_mapping;
     DWORD* m_code = nullptr;
     std::wstring m_executable;
-    std::atomic<bool> m_told{false};
 };
 
 }  // namespace derovavuruv

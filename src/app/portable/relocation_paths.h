@@ -1,12 +1,12 @@
 // Where the relocated copy lives and how it is started; free of Windows so that the host tests see it.
 #pragma once
 
+#include "engine/portable/private_copy_rule.h"
+
 #include <cstddef>
 #include <string>
 
 namespace derovavuruv {
-
-inline constexpr wchar_t kCopyFileName[] = L"~un.bin";
 
 std::wstring CopyPath(const std::wstring& privateFolder);
 // A name inside a folder given by its real path, as the system reads it back from a handle: with exactly one
@@ -15,12 +15,6 @@ std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& na
 // A private folder's name: the key, "-", and the random bytes in lower-case hexadecimal. Drawn afresh for every
 // run, so that nobody can have made a folder of that name beforehand.
 std::wstring PrivateFolderName(const std::wstring& productKey, const unsigned char* random, std::size_t count);
-// The folder that holds a copy at imageRealPath when that copy is "~un.bin" directly in a folder named
-// "<key>-<something>" directly in realPlace; empty otherwise. Names are compared by equals, which ignores case
-// as the file system does.
-std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::wstring& realPlace,
-                                 const std::wstring& productKey,
-                                 bool (*equals)(const std::wstring&, const std::wstring&));
 // The copy's quoted path, one space, and the run switch; what follows it (the handed starter, the unattended
 // switches) is the caller's.
 std::wstring CopyCommandLine(const std::wstring& copyPath);

@@ -20,3 +20,6 @@ mkdir -p "$seeds/network-drive/temp"
 printf kept > "$seeds/network-drive/temp/keep.txt"
 ln -s ../drive_c/relocation-seeds/network-drive "$WINEPREFIX/dosdevices/r:"
 printf '\n[Software\\\\Wine\\\\Drives]\n"r:"="network"\n' >> "$WINEPREFIX/system.reg"
+# An install location where a link stands, for the log: the folder it leads to is not the install folder.
+mkdir -p "$seeds/run-log/Elsewhere"
+ln -s Elsewhere "$seeds/run-log/Linked"

@@ -2,6 +2,7 @@
 // program under Wine; seed.sh makes them from outside, below C:\log-seeds, before this executable starts.
 #include "engine/engine_test_support.h"
 #include "worker/uninstall_log.h"
+#include "worker/uninstall_session.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -105,7 +106,7 @@ TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWr
     EXPECT_TRUE(EnumerationOrder(install + L"\\logs").empty());
     EXPECT_TRUE(EnumerationOrder(kSeeds + L"\\logs\\folder.log").empty());
     // Where the refusal goes; under Wine the event log takes the event without keeping it.
-    EXPECT_TRUE(derovavuruv::ReportRefusedLog(cases[0].path, L"a link stands at its name"));
+    EXPECT_TRUE(derovavuruv::ReportRefusedLog(cases[0].path, L"a link stands at its name").Ok());
 }
 
 // The system drops a name's trailing dots and spaces as it reads a path: such a path names another file than
@@ -126,6 +127,43 @@ TEST(UninstallLog, APathWithANameEndingInADotOrASpaceIsRefused)
     }
     ExpectUnchanged(victim);
     EXPECT_EQ(EnumerationOrder(folder.Path()), std::vector<std::wstring>{L"sp.log"});
+}
+
+// The exit code is fixed once: a process whose removal finished ends with that removal's code, whatever its
+// end is handed later (a window closed after the farewell), and logs that one code; an end with no removal
+// before it ends with its own outcome.
+TEST(RunEnd, TheExitCodeIsTheOneFixedFirstAndIsLoggedOnce)
+{
+    using derovavuruv::UninstallOutcome;
+    struct Case {
+        bool finished;
+        UninstallOutcome finishedWith;
+        UninstallOutcome endedWith;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {true, UninstallOutcome::RemovedAtRestart, UninstallOutcome::UserClosed, 3010},
+        {true, UninstallOutcome::Failed, UninstallOutcome::Removed, 1603},
+        {false, UninstallOutcome::Removed, UninstallOutcome::Busy, 1618},
+    };
+    ScratchFolder folder(L"run-end");
+    for (const Case& c : cases) {
+        const std::wstring path = folder / (L"end-" + std::to_wstring(c.exitCode) + L".log");
+        {
+            derovavuruv::UninstallSession session;
+            session.log = derovavuruv::UninstallLog(path, L"");
+            ASSERT_TRUE(session.log.IsOpen());
+            if (c.finished) {
+                EXPECT_EQ(session.Finish(c.finishedWith), c.exitCode);
+            }
+            EXPECT_EQ(session.End(c.endedWith), c.exitCode);
+        }
+        const std::string log = ReadBytes(path);
+        const std::string line = "exit code " + std::to_string(c.exitCode) + "\r\n";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find("exit code "), log.rfind("exit code ")) << log;
+        EXPECT_EQ(log.find("telling"), std::string::npos) << "nobody waits, nobody is told: " << log;
+    }
 }
 
 }  // namespace
