@@ -8,4 +8,5 @@
 #include "engine/reg_tree.h"
 #include "engine/shortcuts.h"
 #include "engine/folder_removal.h"
+#include "engine/kept_for_last.h"
 #include "engine/parking_folder.h"
