@@ -188,7 +188,7 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     case InstallFolder::State::Refused:
         return report;
     case InstallFolder::State::Unreachable:
-        AddFailure(report, folder.EntryPath(), Status::Win32(folder.Error()));
+        AddFailure(report, folder.EntryPath(), folder.Error());
         return report;
     case InstallFolder::State::Gone:
         Told(callbacks, 0);
