@@ -67,7 +67,9 @@ size_t RemoveFiles(InstallListing& listing, const FolderRemovalCallbacks& callba
             kept = index;
             listing.Mark(FolderMark::Kept, file.folder);
         } else {
-            RemoveListedFile(listing, index, parking, report);
+            ScopedHandle inUse;
+            const Status status = DeleteListedFile(listing, index, inUse);
+            SettleListedFile(listing, index, status, inUse.Get(), parking, report);
         }
         if (callbacks.fileHandled)
             callbacks.fileHandled(index + 1, total);
@@ -153,19 +155,23 @@ void FilesDone(const FolderRemovalCallbacks& callbacks)
 
 }  // namespace
 
-void RemoveListedFile(InstallListing& listing, size_t index, ParkingFolder* parking, FolderRemovalReport& report)
+Status DeleteListedFile(const InstallListing& listing, size_t index, ScopedHandle& inUse)
 {
     const ListedFile& file = listing.File(index);
-    ScopedHandle inUse;
-    const Status status = file.link
-        ? DeleteChildLink(listing.FolderOf(file), listing.FileName(file), listing.RootPlace())
-        : DeleteChildFile(listing.FolderOf(file), listing.FileName(file), listing.RootNativeName(), inUse);
+    return file.link ? DeleteChildLink(listing.FolderOf(file), listing.FileName(file), listing.RootPlace())
+                     : DeleteChildFile(listing.FolderOf(file), listing.FileName(file), listing.RootNativeName(), inUse);
+}
+
+void SettleListedFile(InstallListing& listing, size_t index, const Status& status, HANDLE inUse, ParkingFolder* parking,
+                      FolderRemovalReport& report)
+{
+    const ListedFile& file = listing.File(index);
     if (status.Ok()) {
         ++report.filesRemoved;
     } else if (IsGone(status)) {
         // Already gone: the install folder's shortcut, removed with the other shortcuts, or a run before.
     } else if (IsInUseError(status.error)) {
-        SettleInUse(listing, file.folder, listing.FilePath(file), inUse.Get(), status, parking, report);
+        SettleInUse(listing, file.folder, listing.FilePath(file), inUse, status, parking, report);
     } else {
         AddFailure(report, listing.FilePath(file), status);
         listing.Mark(FolderMark::Leftovers, file.folder);

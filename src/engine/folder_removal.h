@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/install_folder.h"
+#include "platform/scoped_handle.h"
 #include "platform/status.h"
 
 #include <windows.h>
@@ -74,9 +75,12 @@ class ParkingFolder;
 FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
                                         ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
 
-// The same policy for what the stage of the file kept for last holds: one listed file, settled as it went
-// (counted, waiting for the restart, or reported) ...
-void RemoveListedFile(InstallListing& listing, size_t file, ParkingFolder* parking, FolderRemovalReport& report);
+// The same policy for what the stage of the file kept for last holds: one listed file deleted through its held
+// folder, by one call (the handle left open in inUse when the file is in use) ...
+Status DeleteListedFile(const InstallListing& listing, size_t file, ScopedHandle& inUse);
+// ... settled as its deletion went (counted, waiting for the restart, or reported) ...
+void SettleListedFile(InstallListing& listing, size_t file, const Status& status, HANDLE inUse, ParkingFolder* parking,
+                      FolderRemovalReport& report);
 // ... and the listed folders, deepest first: those that hold the file kept for last, or all others.
 enum class FolderPass { AllButKept, HoldingKept };
 void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder* parking, FolderRemovalReport& report);

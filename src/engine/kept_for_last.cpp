@@ -2,8 +2,6 @@
 
 #include "engine/parking_folder.h"
 #include "platform/handle_delete.h"
-#include "platform/held_access.h"
-#include "platform/held_folder.h"
 #include "platform/real_path.h"
 
 #include <utility>
@@ -30,30 +28,17 @@ void KeptForLast::Remove(ParkingFolder* parking, FolderRemovalReport& report)
     if (!m_listing)
         return;
     InstallListing& listing = *m_listing;
-    const ListedFile& file = listing.File(m_file);
-    // Deleted if the system allows it while its program runs, else moved to the parking folder and kept open
-    // for its deletion there; the handle is checked by its real path to lie inside, as it is one file.
-    OpenFailure failure;
-    ScopedHandle entry
-        = OpenChild(listing.FolderOf(file), listing.FileName(file), {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
-    bool settled = false;
-    if (entry.IsValid() && (SystemOpensLinksThemselves() || LiesInside(entry.Get(), listing.RootPlace()))) {
-        const DWORD error = DeleteThroughHandle(entry.Get());
-        if (error == 0) {
-            ++report.filesRemoved;
-            settled = true;
-        } else if (IsInUseError(error) && parking && parking->MoveIn(entry.Get(), movedTo) == 0) {
-            moved = std::move(entry);
-            settled = true;
-        }
+    ScopedHandle inUse;
+    const Status status = DeleteListedFile(listing, m_file, inUse);
+    if (IsInUseError(status.error) && inUse.IsValid() && parking && parking->MoveIn(inUse.Get(), movedTo) == 0) {
+        // Kept open for its deletion once its program has ended.
+        moved = std::move(inUse);
+    } else {
+        movedTo.clear();
+        SettleListedFile(listing, m_file, status, inUse.Get(), parking, report);
     }
     // Closed before its folders go: where deletion is not POSIX-style the name stays until the last handle closes.
-    entry.Close();
-    if (!settled) {
-        // Else settled like any entry in use.
-        movedTo.clear();
-        RemoveListedFile(listing, m_file, parking, report);
-    }
+    inUse.Close();
     RemoveListedFolders(listing, FolderPass::HoldingKept, parking, report);
     m_listing.reset();
 }
