@@ -141,7 +141,7 @@ void RemoveListedFolder(InstallListing& listing, size_t index, ParkingFolder* pa
     folder.handle.Close();
 }
 
-void Told(const FolderRemovalCallbacks& callbacks, size_t files)
+void TellListed(const FolderRemovalCallbacks& callbacks, size_t files)
 {
     if (callbacks.listed)
         callbacks.listed(files);
@@ -197,11 +197,11 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
         AddFailure(report, folder.EntryPath(), folder.Error());
         return report;
     case InstallFolder::State::Gone:
-        Told(callbacks, 0);
+        TellListed(callbacks, 0);
         FilesDone(callbacks);
         return report;
     case InstallFolder::State::Link: {
-        Told(callbacks, 0);
+        TellListed(callbacks, 0);
         FilesDone(callbacks);
         const Status status = DeleteLinkAt(folder.EntryPath());
         if (status.Ok())
@@ -219,7 +219,7 @@ FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemov
     for (const EntryStatus& unlisted : listing.Failures())
         AddFailure(report, unlisted.path, unlisted.status);
     report.filesListed = listing.FileCount();
-    Told(callbacks, report.filesListed);
+    TellListed(callbacks, report.filesListed);
     // The install folder is judged once more where it was judged, now that the listing is told and before
     // anything goes: moved away meanwhile, it is no longer what was judged, and nothing in it is touched.
     if (!IsStillAt(listing.Folder(0).handle.Get(), listing.RootPath())) {

@@ -1,7 +1,8 @@
 // Removal of the held install folder: everything below it and the folder itself, and nothing else. This is the
 // policy, entry by entry: what goes now, what waits for the restart, what stays and what is kept for last. The
 // tree and how it is held are the listing's (install_listing.h); each entry is reached through its held folder
-// by one call of child_entry.h, so nothing outside the install folder is touched.
+// by one call of child_entry.h, so nothing outside the install folder is touched: a link is removed as a link and
+// never entered, and an entry whose handle leads anywhere else is left alone and reported.
 //
 // Order, as the dialog shows it: the listing first (nothing is deleted before it ends); then every file in
 // the order found, a folder's content before its parent's next entry; then the folders, deepest first, the
