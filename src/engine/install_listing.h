@@ -60,8 +60,8 @@ enum class FolderMark {
 class InstallListing {
 public:
     // Lists the tree below root, the held install folder at rootPlace; the listing holds root from now on.
-    // rootCanDelete: root was opened for deletion. A folder that cannot be listed or held is left out, marked
-    // in its parent as leftovers and reported in Failures().
+    // rootCanDelete: root was opened for deletion. A folder that cannot be held is left out and its parent
+    // marked as holding leftovers; one that cannot be listed is marked so itself. Both are in Failures().
     static InstallListing List(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDelete);
 
     InstallListing(InstallListing&&) = default;
