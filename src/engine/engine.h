@@ -8,5 +8,6 @@
 #include "engine/reg_tree.h"
 #include "engine/shortcuts.h"
 #include "engine/folder_removal.h"
+#include "engine/kept_for_last.h"
 #include "engine/parking_folder.h"
 #include "engine/own_private_folder.h"

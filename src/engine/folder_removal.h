@@ -1,15 +1,12 @@
-// Removal of the held install folder: everything below it and the folder itself, and nothing else.
-//
-// How it stays inside: the folders are listed from the held install folder down, each one opened by its single
-// name relative to its held parent without following a link there, and held without delete sharing until it
-// is removed, so that no folder of the tree can be renamed or replaced by a link while the removal runs. Each
-// file and link is opened the same way and deleted through that handle. Where the system follows a link even
-// so (Wine), each handle's native name is first checked to lie below the install folder. A link is removed as
-// a link and never entered; an entry whose handle leads anywhere else is left alone and reported.
+// Removal of the held install folder: everything below it and the folder itself, and nothing else. This is the
+// policy, entry by entry: what goes now, what waits for the restart, what stays and what is kept for last. The
+// tree and how it is held are the listing's (install_listing.h); each entry is reached through its held folder
+// by one call of child_entry.h, so nothing outside the install folder is touched: a link is removed as a link and
+// never entered, and an entry whose handle leads anywhere else is left alone and reported.
 //
 // Order, as the dialog shows it: the listing first (nothing is deleted before it ends); then every file in
 // the order found, a folder's content before its parent's next entry; then the folders, deepest first, the
-// install folder last; a file kept for last (see KeptForLast) and its folders after everything else.
+// install folder last. A file kept for last (kept_for_last.h) and its folders wait for a stage of their own.
 //
 // Entries in use (another program holds them without delete sharing, locks them, or runs them) wait for the
 // restart, and never at a path that anyone below the administrators could change: an entry that can be opened
@@ -23,6 +20,8 @@
 #pragma once
 
 #include "engine/install_folder.h"
+#include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -33,11 +32,11 @@
 
 namespace derovavuruv {
 
-// One entry that could not be removed now: why (the Win32 error, or kErrorLedElsewhere) and where (verbatim);
-// for an entry moved to the parking folder, where it waits for the restart.
+// One entry that could not be removed now: why (the system's status, or kErrorLedElsewhere) and where
+// (verbatim); for an entry moved to the parking folder, where it waits for the restart.
 struct RemovalFailure {
     std::wstring path;
-    DWORD error = 0;
+    Status status;
     std::wstring movedTo;
 };
 
@@ -63,38 +62,28 @@ struct FolderRemovalCallbacks {
     std::function<void(size_t handled, size_t files)> fileHandled;
     // After the last file, before the folders (and a link at the install folder's place) are removed.
     std::function<void()> filesDone;
-    // Once everything but the file kept for last (KeptForLast) and its folders is settled, before that file is
-    // touched: whether it may go. False leaves it and the folders leading to it where they are. Unset: it goes.
-    std::function<bool(const FolderRemovalReport& report)> keptMayGo;
 };
 
+class InstallListing;
+class KeptForLast;
 class ParkingFolder;
 
-// The uninstaller that was started, which the install record names: it is what a run that is ended before its
-// end, or that leaves something, is started from again, and a caller that waits for the outcome runs from it
-// until it is told. It and its folders are left for last, and go only where keptMayGo allows; then it is
-// deleted if the system allows, or else moved into the parking folder through its handle (its folders go after
-// it), to be deleted from there once its program has ended. Where it can be neither, it is settled like any
-// entry in use.
-struct KeptForLast {
-    std::wstring realPath;     // in: its real path in verbatim form
-    ScopedHandle moved;        // out: open for deletion, when it was moved
-    std::wstring movedTo;      // out: where it was moved
-    bool leftInPlace = false;  // out: found, and left where it is because keptMayGo said so
-};
-
 // Removes a Folder or a Link as described above; a Gone folder gives an empty listing and no removal. A
-// Refused or Unreachable one removes nothing and calls nothing (Unreachable reports its error). The folder's
-// handle is closed afterwards. parking may be null: then entries in use are scheduled where they are, or left.
+// Refused or Unreachable one removes nothing and calls nothing (Unreachable reports its error). parking may be
+// null: then entries in use are scheduled where they are, or left. last, when given, names a file that is
+// left with its folders where it is found, held, for its own stage (kept_for_last.h); the folder's handle and
+// every other folder's are closed afterwards.
 FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
                                         ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
 
-// Deletes the file called name directly inside a held Folder (the shortcut the launcher put there), through a
-// checked handle. 0 when it is gone or was never there, else the Win32 error; nothing for other states.
-DWORD DeleteEntryOfInstallFolder(const InstallFolder& folder, const std::wstring& name);
-
-// The same inside any other folder, such as the user's desktop: the folder is taken where it really is (it may
-// be redirected), the entry itself is never followed, and only a file directly inside it is deleted.
-DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& name);
+// The same policy for what the stage of the file kept for last holds: one listed file deleted through its held
+// folder, by one call (the handle left open in inUse when the file is in use) ...
+Status DeleteListedFile(const InstallListing& listing, size_t file, ScopedHandle& inUse);
+// ... settled as its deletion went (counted, waiting for the restart, or reported) ...
+void SettleListedFile(InstallListing& listing, size_t file, const Status& status, HANDLE inUse, ParkingFolder* parking,
+                      FolderRemovalReport& report);
+// ... and the listed folders, deepest first: those that hold the file kept for last, or all others.
+enum class FolderPass { AllButKept, HoldingKept };
+void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder* parking, FolderRemovalReport& report);
 
 }  // namespace derovavuruv

@@ -20,7 +20,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     if (!standing.pathUsable)
         return folder;
     if (standing.listedName.empty()) {
-        folder.m_error = standing.error;
+        folder.m_error = Status::Win32(standing.error);
         folder.m_state = standing.parentReachable ? State::Gone : State::Unreachable;
         return folder;
     }
@@ -42,7 +42,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
     }
     if (!(standing.attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         folder.m_state = State::Unreachable;
-        folder.m_error = ERROR_DIRECTORY;
+        folder.m_error = Status::Win32(ERROR_DIRECTORY);
         return folder;
     }
 
@@ -55,7 +55,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
             folder.m_handle = OpenEntry(folder.m_entryPath, kListOnlyAccess, kHeldFolderShare, true);
         if (!folder.m_handle.IsValid()) {
             folder.m_state = State::Unreachable;
-            folder.m_error = error;
+            folder.m_error = Status::Win32(error);
             return folder;
         }
     }

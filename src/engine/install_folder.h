@@ -11,6 +11,7 @@
 #include "engine/portable/install_location_rule.h"
 #include "platform/real_path.h"
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -62,9 +63,9 @@ public:
     bool CanDeleteNow() const { return m_canDelete; }
     // Hands the folder's handle to the removal, which holds it until the folder is gone.
     ScopedHandle TakeHandle() { return std::move(m_handle); }
-    // The Win32 error behind Gone and Unreachable (ERROR_FILE_NOT_FOUND for Gone; ERROR_PATH_NOT_FOUND,
-    // ERROR_DIRECTORY for a file, the open's error).
-    DWORD Error() const { return m_error; }
+    // Why it is Gone or Unreachable (ERROR_FILE_NOT_FOUND for Gone; ERROR_PATH_NOT_FOUND, ERROR_DIRECTORY for
+    // a file, the open's error).
+    const Status& Error() const { return m_error; }
 
 private:
     InstallFolder() = default;
@@ -74,7 +75,7 @@ private:
     HeldPlace m_place;
     ScopedHandle m_handle;
     bool m_canDelete = false;
-    DWORD m_error = 0;
+    Status m_error;
 };
 
 }  // namespace derovavuruv

@@ -1,12 +1,59 @@
 #include "engine/shortcuts.h"
 
-#include "engine/folder_removal.h"
+#include "platform/child_entry.h"
+#include "platform/handle_delete.h"
+#include "platform/held_access.h"
 #include "platform/portable/path_text.h"
+#include "platform/real_path.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 namespace derovavuruv {
+namespace {
+
+// The entry called name directly inside a folder whose real path and location are known, never a path of
+// several names: opened at that path itself (a link there as the link), checked from its handle to lie inside
+// the folder, and deleted through the handle. Gone or never there counts as deleted.
+Status DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
+{
+    if (!IsSingleName(name))
+        return Status::Win32(ERROR_INVALID_NAME);
+    const ScopedHandle entry = OpenEntry(JoinName(folder.realPath, name), kEntryDeleteAccess, kShareAll, false);
+    if (!entry.IsValid()) {
+        const Status opened = Status::Win32(::GetLastError());
+        return IsGone(opened) ? Status{} : opened;
+    }
+    if (!LiesInside(entry.Get(), folder))
+        return Status::Win32(kErrorLedElsewhere);
+    const Status deleted = Status::Win32(DeleteThroughHandle(entry.Get()));
+    return IsGone(deleted) ? Status{} : deleted;
+}
+
+// Inside the held install folder, only when it is a Folder: a path looked up again could lead through a link
+// planted since.
+Status DeleteEntryOfInstallFolder(const InstallFolder& folder, const std::wstring& name)
+{
+    if (folder.GetState() != InstallFolder::State::Folder)
+        return Status{};
+    return DeleteNamedEntry(folder.Place(), name);
+}
+
+// Inside any other folder, such as the user's desktop: the folder is taken where it really is (it may be
+// redirected), the entry itself is never followed, and only a file directly inside it is deleted.
+Status DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& name)
+{
+    const std::wstring full = FullPathOf(folderPath);
+    if (full.empty())
+        return Status::Win32(ERROR_PATH_NOT_FOUND);
+    const ScopedHandle folder = OpenFollowing(VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll);
+    HeldPlace place;
+    if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
+        return Status{};
+    return DeleteNamedEntry(place, name);
+}
+
+}  // namespace
 
 std::vector<EntryStatus> DeleteShortcuts(const InstallFolder& installFolder, const std::wstring& linkName)
 {
@@ -17,12 +64,13 @@ std::vector<EntryStatus> DeleteShortcuts(const InstallFolder& installFolder, con
         // fCreate FALSE: a folder the user does not have holds no shortcut and is not made for nothing.
         if (!::SHGetSpecialFolderPathW(nullptr, folder, csidl, FALSE))
             continue;
-        if (const DWORD error = DeleteEntryInFolder(folder, shortcut))
-            stayed.push_back({JoinName(folder, shortcut), Status::Win32(error)});
+        const Status status = DeleteEntryInFolder(folder, shortcut);
+        if (!status.Ok())
+            stayed.push_back({JoinName(folder, shortcut), status});
     }
-    // Through the held install folder: a path looked up again could lead through a link planted since.
-    if (const DWORD error = DeleteEntryOfInstallFolder(installFolder, shortcut))
-        stayed.push_back({JoinName(installFolder.RealPath(), shortcut), Status::Win32(error)});
+    const Status status = DeleteEntryOfInstallFolder(installFolder, shortcut);
+    if (!status.Ok())
+        stayed.push_back({JoinName(installFolder.RealPath(), shortcut), status});
     return stayed;
 }
 

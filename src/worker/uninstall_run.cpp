@@ -211,12 +211,8 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     // is let go of: what stays of them keeps it, as it keeps the record.
     const std::wstring keyPath = UninstallKeyPath(kProductKey);
     RegKeyTreeDeletion recordKey;
-    bool restSettled = false;
     bool restGone = false;
     auto settleTheRest = [&](const FolderRemovalReport& report) {
-        if (restSettled)
-            return restGone;
-        restSettled = true;
         const std::vector<EntryStatus> shortcutsStayed = DeleteShortcuts(installFolder, record->LinkName);
         log.Line(L"shortcuts " + record->LinkName + L".lnk removed: " + YesNo(shortcutsStayed.empty()));
         for (const EntryStatus& shortcut : shortcutsStayed)
@@ -231,25 +227,27 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         restGone = true;
         return true;
     };
-    progress.keptMayGo = settleTheRest;
 
-    const FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking,
-                                                           startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
-    settleTheRest(report);
+    FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking,
+                                                     startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
+    if (settleTheRest(report))
+        startedUninstaller.Remove(parking, report);
+    else
+        startedUninstaller.Leave();
     if (startedUninstaller.moved.IsValid())
         log.Line(L"the started uninstaller moved to " + startedUninstaller.movedTo);
     log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
              + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, " + std::to_wstring(report.linksRemoved)
              + L" links");
     for (const RemovalFailure& failure : report.failures)
-        log.Failure(L"not removed", failure.path, failure.error);
+        log.Failure(L"not removed", failure.path, failure.status);
     for (const RemovalFailure& inUse : report.scheduledForRestart)
         log.Failure(inUse.movedTo.empty() ? L"in use, deleted at the next restart"
                                           : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
-                    inUse.path, inUse.error);
+                    inUse.path, inUse.status);
     for (const RemovalFailure& inUse : report.leftInUse)
         log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
-                    inUse.path, inUse.error);
+                    inUse.path, inUse.status);
     if (startedUninstaller.leftInPlace)
         log.Line(L"kept for a second run, as the install record names it: " + startedUninstaller.realPath);
 

@@ -3,6 +3,7 @@
 // folder holds. The links come from seed.sh (a Windows program under Wine cannot make them); each case has a
 // victim folder of its own that is compared byte for byte and by attributes afterwards.
 #include "engine/folder_removal.h"
+#include "engine/kept_for_last.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
 #include "engine/parking_folder.h"
@@ -126,18 +127,18 @@ std::string Describe(const FolderRemovalReport& report)
     std::string text = "removed " + std::to_string(report.filesRemoved) + " files, "
         + std::to_string(report.foldersRemoved) + " folders, " + std::to_string(report.linksRemoved) + " links";
     for (const derovavuruv::RemovalFailure& failure : report.failures)
-        text += "; failed " + testing::PrintToString(failure.path) + " error " + std::to_string(failure.error);
+        text += "; failed " + testing::PrintToString(failure.path) + " error " + std::to_string(failure.status.error);
     for (const derovavuruv::RemovalFailure& inUse : report.scheduledForRestart)
         text += "; at restart " + testing::PrintToString(inUse.path) + " from " + testing::PrintToString(inUse.movedTo);
     for (const derovavuruv::RemovalFailure& inUse : report.leftInUse)
-        text += "; left in use " + testing::PrintToString(inUse.path) + " error " + std::to_string(inUse.error);
+        text += "; left in use " + testing::PrintToString(inUse.path) + " error " + std::to_string(inUse.status.error);
     return text;
 }
 
 bool FailedWith(const FolderRemovalReport& report, DWORD error)
 {
     return std::any_of(report.failures.begin(), report.failures.end(),
-                       [error](const derovavuruv::RemovalFailure& failure) { return failure.error == error; });
+                       [error](const derovavuruv::RemovalFailure& failure) { return failure.status.error == error; });
 }
 
 // The files of a folder in the order the removal must take them: the file system's order within a folder,
@@ -430,7 +431,7 @@ TEST(FolderRemoval, AChainDeeperThanAnyPathIsRemovedOrReportedWithoutAStackPerLe
         EXPECT_TRUE(Exists(install));
         EXPECT_EQ(report.filesRemoved, 1u);
         ASSERT_EQ(report.failures.size(), 1u) << Describe(report);
-        EXPECT_EQ(report.failures[0].error, static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME)) << Describe(report);
+        EXPECT_EQ(report.failures[0].status.error, static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME)) << Describe(report);
     }
 }
 
@@ -592,7 +593,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
             EXPECT_EQ(PendingDeletions().size(), pendingBefore) << "nothing may be left to the restart";
             ASSERT_EQ(report.leftInUse.size(), 1u) << Describe(report);
             EXPECT_EQ(report.leftInUse[0].path, Long(inUse));
-            EXPECT_EQ(report.leftInUse[0].error,
+            EXPECT_EQ(report.leftInUse[0].status.error,
                       static_cast<DWORD>(c.running ? ERROR_USER_MAPPED_FILE : ERROR_SHARING_VIOLATION));
         }
     }
@@ -620,39 +621,58 @@ TEST(FolderRemoval, AFileTheSystemRefusesIsAFailureNotAnEntryInUse)
     EXPECT_FALSE(Exists(install + L"\\Game\\free.dat"));
 }
 
-// Also into a folder where nothing may be left to the restart: it is deleted there through its handle.
-TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItHasEnded)
+// The removal leaves the waiting caller's executable and its folders held for a stage of their own, which the
+// run starts once the rest is settled. Let go, it moves out while it runs, also into a folder where nothing may
+// be left to the restart, and goes once it has ended; left, it and its folders stay for a second run.
+TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
 {
-    ScratchFolder dir(L"caller-moves");
-    const std::wstring install = dir / L"Brisklane";
-    ASSERT_TRUE(MakeInstall(install, {L"\\Tools", L"\\Tools\\bin", L"\\Game"},
-                            {L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"}));
-    const std::wstring caller = install + L"\\Tools\\bin\\Uninstall.exe";
-    RunningCopy running(caller);
-    ASSERT_TRUE(running.IsUp());
-    ASSERT_TRUE(MakeFolder(dir / L"Parking"));
-    std::unique_ptr<derovavuruv::ParkingFolder> parking
-        = derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"), derovavuruv::ParkingFolder::AtRestart::DeletesNothing);
-    ASSERT_TRUE(parking);
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "left for a second run");
+        ScratchFolder dir(L"caller-moves");
+        const std::wstring install = dir / L"Brisklane";
+        ASSERT_TRUE(MakeInstall(install, {L"\\Tools", L"\\Tools\\bin", L"\\Game"},
+                                {L"\\Tools\\bin\\helper.dll", L"\\Game\\game.exe"}));
+        const std::wstring caller = install + L"\\Tools\\bin\\Uninstall.exe";
+        RunningCopy running(caller);
+        ASSERT_TRUE(running.IsUp());
+        ASSERT_TRUE(MakeFolder(dir / L"Parking"));
+        std::unique_ptr<derovavuruv::ParkingFolder> parking = derovavuruv::ParkingFolder::Open(
+            Long(dir / L"Parking"), derovavuruv::ParkingFolder::AtRestart::DeletesNothing);
+        ASSERT_TRUE(parking);
 
-    InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
-    derovavuruv::KeptForLast last;
-    last.realPath = Long(caller);
-    bool othersGoneFirst = false;
-    FolderRemovalCallbacks callbacks;
-    callbacks.filesDone = [&] { othersGoneFirst = Exists(caller) && !Exists(install + L"\\Game\\game.exe"); };
-    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, callbacks, parking.get(), &last);
-    // The install is gone while the caller still runs: its outcome is known before it is told.
-    EXPECT_TRUE(othersGoneFirst);
-    EXPECT_FALSE(Exists(install));
-    EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
-    ASSERT_TRUE(last.moved.IsValid());
-    EXPECT_TRUE(ExistsAt(last.movedTo));
-    running.End();
-    EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
-    last.moved.Close();
-    EXPECT_FALSE(ExistsAt(last.movedTo));
-    EXPECT_TRUE(PendingDeletionsIn(dir / L"Parking").empty());
+        InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
+        derovavuruv::KeptForLast last;
+        last.realPath = Long(caller);
+        FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {}, parking.get(), &last);
+        // Everything else is settled while the caller still runs: its outcome is known before it is told.
+        ASSERT_TRUE(last.Waiting());
+        EXPECT_TRUE(Exists(caller));
+        EXPECT_FALSE(Exists(install + L"\\Game"));
+        EXPECT_FALSE(Exists(install + L"\\Tools\\bin\\helper.dll"));
+        EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+        // Its folders are still held: none can be renamed away.
+        EXPECT_FALSE(MoveFileW((install + L"\\Tools").c_str(), (dir / L"Tools-away").c_str()));
+
+        if (!letGo) {
+            last.Leave();
+            EXPECT_TRUE(last.leftInPlace);
+            EXPECT_TRUE(Exists(caller));
+            EXPECT_FALSE(last.moved.IsValid());
+            EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+            continue;
+        }
+        last.Remove(parking.get(), report);
+        EXPECT_FALSE(last.Waiting());
+        EXPECT_FALSE(Exists(install));
+        EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+        ASSERT_TRUE(last.moved.IsValid());
+        EXPECT_TRUE(ExistsAt(last.movedTo));
+        running.End();
+        EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
+        last.moved.Close();
+        EXPECT_FALSE(ExistsAt(last.movedTo));
+        EXPECT_TRUE(PendingDeletionsIn(dir / L"Parking").empty());
+    }
 }
 
 }  // namespace

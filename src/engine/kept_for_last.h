@@ -1,0 +1,56 @@
+// The uninstaller that was started, which the install record names: it is what a run that is ended before its
+// end, or that leaves something, is started from again, and a caller that waits for the outcome runs from it
+// until it is told. The removal of the install folder leaves it and the folders leading to it where they are,
+// held (folder_removal.h); once the rest is settled, the caller either lets it go (Remove) or leaves it for a
+// second run (Leave). Let go, it is deleted if the system allows, or else moved into the parking folder
+// through its handle (its folders go after it), to be deleted from there once its program has ended. Where it
+// can be neither, it is settled like any entry in use.
+//
+// Ownership: the object owns what the removal left held for it, and the moved file's handle; not copyable.
+// Used by the thread that runs the removal.
+#pragma once
+
+#include "engine/folder_removal.h"
+#include "engine/install_listing.h"
+#include "platform/scoped_handle.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace derovavuruv {
+
+class ParkingFolder;
+
+class KeptForLast {
+public:
+    KeptForLast() = default;
+    KeptForLast(const KeptForLast&) = delete;
+    KeptForLast& operator=(const KeptForLast&) = delete;
+
+    std::wstring realPath;     // in: its real path in verbatim form
+    ScopedHandle moved;        // out: open for deletion, when it was moved
+    std::wstring movedTo;      // out: where it was moved
+    bool leftInPlace = false;  // out: found, and left where it is (Leave)
+
+    // The listed file is the one kept for last. Only a file of its name costs a path.
+    bool Is(const InstallListing& listing, const ListedFile& file) const;
+
+    // Taken by the removal: the listing with the file kept for last (its index) and the folders that hold it,
+    // still held.
+    void Hold(InstallListing listing, size_t file);
+    // The removal found it and left it for this stage.
+    bool Waiting() const { return m_listing != nullptr; }
+
+    // The stage: deletes it and then its folders, deepest first, as described above; what happens goes into
+    // report. Nothing when it is not waiting.
+    void Remove(ParkingFolder* parking, FolderRemovalReport& report);
+    // Leaves it and its folders where they are, for a second run; their handles are closed.
+    void Leave();
+
+private:
+    std::unique_ptr<InstallListing> m_listing;
+    size_t m_file = 0;
+};
+
+}  // namespace derovavuruv
