@@ -7,8 +7,10 @@
 #include "app/private_folder.h"
 
 #include "app/portable/relocation_paths.h"
+#include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/process_image.h"
 #include "engine/portable/product_key.h"
 #include "platform/real_path.h"
 #include "engine/safe_place.h"
@@ -120,8 +122,10 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
     if (!security.IsValid())
         return ScopedHandle();
     // The folder is made relative to the place as opened here: what its path leads to later does not matter.
-    const ScopedHandle parent = OpenEntry(place.location.realFolder, FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY
-                                              | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, true);
+    const ScopedHandle parent
+        = OpenEntry({nullptr, place.location.realFolder,
+                     FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll})
+              .handle;
     if (!parent.IsValid() || !IsRealFolder(parent.Get()) || !IsAt(parent.Get(), place.location.realFolder))
         return ScopedHandle();
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -129,11 +133,13 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
         if (!RtlGenRandom(random, sizeof(random)))
             return ScopedHandle();
         const std::wstring name = PrivateFolderName(kProductKey, random, sizeof(random));
-        OpenFailure failure;
-        ScopedHandle folder = OpenChild(parent.Get(), name,
-                                        {kHeldAccess, kHeldSharing, kCreateNew, kFolderOnly, security.Descriptor()}, failure);
+        EntryOpen how{parent.Get(), name, kHeldAccess, kHeldSharing, AtLink::OpenIt, EntryKind::Folder};
+        how.disposition = Disposition::CreateNew;
+        how.security = security.Descriptor();
+        Opened created = OpenEntry(how);
+        ScopedHandle folder = std::move(created.handle);
         if (!folder.IsValid()) {
-            if (failure.error == ERROR_ALREADY_EXISTS || failure.error == ERROR_FILE_EXISTS)
+            if (created.status.error == ERROR_ALREADY_EXISTS || created.status.error == ERROR_FILE_EXISTS)
                 continue;
             return ScopedHandle();
         }
@@ -146,8 +152,7 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
 
 std::optional<OwnPrivateFolder> FindOwnPrivateFolder()
 {
-    const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
-    const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+    const std::wstring realImage = RealImagePathOf(GetCurrentProcess());
     if (realImage.empty())
         return std::nullopt;
     for (const PrivatePlace& place : PrivatePlaces()) {

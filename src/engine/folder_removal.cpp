@@ -1,10 +1,12 @@
 #include "engine/folder_removal.h"
 
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
 #include "platform/held_access.h"
 #include "engine/parking_folder.h"
 #include "platform/real_path.h"
+#include "platform/restart_delete.h"
 #include "engine/safe_place.h"
 #include "platform/portable/path_text.h"
 
@@ -129,15 +131,14 @@ DWORD NativePlaceError(HANDLE entry, const std::wstring& rootNativeName)
 bool HoldFolder(HANDLE parent, const std::wstring& name, const std::wstring& rootNativeName, ListedFolder& listed,
                 DWORD& error)
 {
-    OpenFailure failure;
-    listed.handle = OpenChild(parent, name, {kHeldFolderAccess, kHeldFolderShare, kOpenExisting, kFolderOnly},
-                              failure);
+    Opened held = OpenEntry({parent, name, kHeldFolderAccess, kHeldFolderShare, AtLink::OpenIt, EntryKind::Folder});
+    listed.handle = std::move(held.handle);
     listed.canDelete = listed.handle.IsValid();
     if (!listed.handle.IsValid()) {
-        error = failure.error;
+        error = held.status.error;
         if (IsInUseError(error))
             listed.handle
-                = OpenChild(parent, name, {kListOnlyAccess, kHeldFolderShare, kOpenExisting, kFolderOnly}, failure);
+                = OpenEntry({parent, name, kListOnlyAccess, kHeldFolderShare, AtLink::OpenIt, EntryKind::Folder}).handle;
         if (!listed.handle.IsValid())
             return false;
     }
@@ -243,9 +244,10 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
 // deletes it through the handle. 0, or the Win32 error.
 DWORD DeleteCheckedEntry(const std::wstring& path, const HeldPlace& container)
 {
-    ScopedHandle entry = OpenEntry(path, kEntryDeleteAccess, kShareAll, false);
+    const Opened opened = OpenEntry({nullptr, path, kEntryDeleteAccess, kShareAll, AtLink::OpenIt, EntryKind::File});
+    const ScopedHandle& entry = opened.handle;
     if (!entry.IsValid())
-        return ::GetLastError();
+        return opened.status.error;
     if (!LiesInside(entry.Get(), container))
         return kErrorLedElsewhere;
     return DeleteThroughHandle(entry.Get());
@@ -254,13 +256,16 @@ DWORD DeleteCheckedEntry(const std::wstring& path, const HeldPlace& container)
 // The link at the install folder's own place, as the link: its parent folder is where it must lie.
 DWORD DeleteLinkAt(const std::wstring& path)
 {
-    const ScopedHandle parent = OpenFollowing(ParentFolderOf(path), FILE_READ_ATTRIBUTES, kShareAll);
+    const Opened parent = OpenEntry({nullptr, ParentFolderOf(path), FILE_READ_ATTRIBUTES, kShareAll, AtLink::Follow});
+    if (!parent.status.Ok())
+        return parent.status.error;
     HeldPlace container;
-    if (!parent.IsValid() || !ReadPlace(parent.Get(), container))
+    if (!ReadPlace(parent.handle.Get(), container))
         return ::GetLastError();
-    ScopedHandle link = OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
+    const Opened opened = OpenEntry({nullptr, path, kEntryDeleteAccess, kShareAll});
+    const ScopedHandle& link = opened.handle;
     if (!link.IsValid())
-        return ::GetLastError();
+        return opened.status.error;
     // Only the link itself goes: a handle on what it points to (as systems that ignore
     // FILE_FLAG_OPEN_REPARSE_POINT give) is left alone.
     if (!IsLink(link.Get()) || !LiesInside(link.Get(), container))
@@ -293,19 +298,20 @@ DWORD DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
 // and deleted through the handle, which is left open in entry for what comes next (the parking folder).
 DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName, ScopedHandle& entry)
 {
-    OpenFailure failure;
     const bool opensLinksThemselves = SystemOpensLinksThemselves();
     if (opensLinksThemselves && PosixDeletionRefused()) {
-        const ScopedHandle deleting
-            = OpenChild(folder, name, {DELETE, kShareAll, kOpenExisting, kDeleteOnClose | kFileOnly}, failure);
-        if (deleting.IsValid())
+        EntryOpen deleteOnClose{folder, name, DELETE, kShareAll, AtLink::OpenIt, EntryKind::File};
+        deleteOnClose.deleteOnClose = true;
+        const Opened deleting = OpenEntry(deleteOnClose);
+        if (deleting.status.Ok())
             return 0;
-        if (IsGone(failure.error) || failure.error == ERROR_SHARING_VIOLATION)
-            return failure.error;
+        if (IsGone(deleting.status.error) || deleting.status.error == ERROR_SHARING_VIOLATION)
+            return deleting.status.error;
     }
-    entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    Opened opened = OpenEntry({folder, name, kEntryDeleteAccess, kShareAll});
+    entry = std::move(opened.handle);
     if (!entry.IsValid())
-        return failure.error;
+        return opened.status.error;
     if (!opensLinksThemselves) {
         if (const DWORD placeError = NativePlaceError(entry.Get(), rootNativeName)) {
             entry.Close();
@@ -320,10 +326,10 @@ DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& r
 // few, so each one's handle is also checked by its real path to lie inside the install folder.
 DWORD DeleteLinkIn(HANDLE folder, const std::wstring& name, const HeldPlace& root)
 {
-    OpenFailure failure;
-    const ScopedHandle entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    const Opened opened = OpenEntry({folder, name, kEntryDeleteAccess, kShareAll});
+    const ScopedHandle& entry = opened.handle;
     if (!entry.IsValid())
-        return failure.error;
+        return opened.status.error;
     return IsLink(entry.Get()) && LiesInside(entry.Get(), root) ? DeleteThroughHandle(entry.Get()) : kErrorLedElsewhere;
 }
 
@@ -337,20 +343,22 @@ void SettleInUse(Listing& listing, size_t parentFolder, const std::wstring& path
 {
     std::wstring movedTo;
     if (entry && parking && parking->DeletesAtRestart() && parking->MoveIn(entry, movedTo) == 0) {
-        if (parking->DeleteAtRestart(movedTo))
+        const Status scheduled = parking->DeleteAtRestart(movedTo);
+        if (scheduled.Ok())
             report.scheduledForRestart.push_back({path, inUse, movedTo});
         else
-            report.failures.push_back({path, ::GetLastError(), movedTo});
+            report.failures.push_back({path, scheduled.error, movedTo});
         return;
     }
     // The install folder's parent holds the topmost entry that may be scheduled (the install folder itself).
     if (OnlyAdministratorsCanChange(path, ParentFolderOf(listing.rootPath))) {
-        if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+        const Status scheduled = DeleteAtRestart(path);
+        if (scheduled.Ok()) {
             report.scheduledForRestart.push_back({path, inUse, {}});
             MarkScheduled(listing, parentFolder);
             return;
         }
-        AddFailure(report, path, ::GetLastError());
+        AddFailure(report, path, scheduled.error);
     } else {
         report.leftInUse.push_back({path, inUse, {}});
     }
@@ -426,9 +434,7 @@ size_t RemoveFiles(Listing& listing, const FolderRemovalCallbacks& callbacks, Pa
 void RemoveKept(Listing& listing, size_t index, ParkingFolder* parking, KeptForLast& last, FolderRemovalReport& report)
 {
     const ListedFile& file = listing.files[index];
-    OpenFailure failure;
-    ScopedHandle entry
-        = OpenChild(listing.FolderOf(file), listing.FileName(file), {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    ScopedHandle entry = OpenEntry({listing.FolderOf(file), listing.FileName(file), kEntryDeleteAccess, kShareAll}).handle;
     if (entry.IsValid() && (SystemOpensLinksThemselves() || LiesInside(entry.Get(), listing.rootPlace))) {
         const DWORD error = DeleteThroughHandle(entry.Get());
         if (error == 0) {
@@ -487,11 +493,12 @@ void RemoveFolders(Listing& listing, ParkingFolder* parking, bool keptPass, Fold
             // folders were found safe with it.
             folder.handle.Close();
             const std::wstring path = listing.FolderPath(index);
-            if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)) {
+            const Status scheduled = DeleteAtRestart(path);
+            if (scheduled.Ok()) {
                 report.scheduledForRestart.push_back({path, ERROR_DIR_NOT_EMPTY, {}});
                 MarkScheduled(listing, folder.parent);
             } else {
-                AddFailure(report, path, ::GetLastError());
+                AddFailure(report, path, scheduled.error);
                 MarkLeftovers(listing, folder.parent);
             }
             continue;
@@ -594,7 +601,7 @@ DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& na
     const std::wstring full = FullPathOf(folderPath);
     if (full.empty())
         return ERROR_PATH_NOT_FOUND;
-    const ScopedHandle folder = OpenFollowing(VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll);
+    const ScopedHandle folder = OpenEntry({nullptr, VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll, AtLink::Follow}).handle;
     HeldPlace place;
     if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
         return 0;

@@ -1,8 +1,9 @@
 #include "engine/parking_folder.h"
 
+#include "platform/entry_open.h"
 #include "platform/held_folder.h"
 #include "platform/portable/path_text.h"
-
+#include "platform/restart_delete.h"
 
 namespace derovavuruv {
 
@@ -11,9 +12,11 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath,
     std::unique_ptr<ParkingFolder> parking(new ParkingFolder);
     parking->m_atRestart = atRestart;
     // Shared for reading and writing only: while it is held nobody can rename it, delete it or put a link there.
-    parking->m_folder = OpenEntry(realPath, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
-                                                | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, true);
+    parking->m_folder = OpenEntry({nullptr, realPath,
+                                   FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES
+                                       | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE})
+                            .handle;
     if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath)
         || !ReadPlace(parking->m_folder.Get(), parking->m_place))
         return nullptr;
@@ -36,15 +39,13 @@ DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
     return error;
 }
 
-bool ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const
+Status ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const
 {
-    if (!DeletesAtRestart()) {
-        ::SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
+    if (!DeletesAtRestart())
+        return Status::Win32(ERROR_ACCESS_DENIED);
     // The folder once more after the entry: it goes at the restart once everything in it has gone.
-    return ::MoveFileExW(movedTo.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
-        && ::MoveFileExW(m_place.realPath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    const Status entry = derovavuruv::DeleteAtRestart(movedTo);
+    return entry.Ok() ? derovavuruv::DeleteAtRestart(m_place.realPath) : entry;
 }
 
 }  // namespace derovavuruv

@@ -1,7 +1,9 @@
 #include "engine/running_program.h"
 
+#include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/process_image.h"
 #include "platform/real_path.h"
 
 #include <tlhelp32.h>
@@ -46,10 +48,10 @@ ScopedHandle OpenThroughFolder(HANDLE folder, const std::vector<std::wstring>& n
     ScopedHandle current;
     for (size_t i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
-        const ChildOpen how{last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, kOpenExisting,
-                            last ? kFileOnly : kFolderOnly};
-        OpenFailure failure;
-        ScopedHandle next = OpenChild(current.IsValid() ? current.Get() : folder, names[i], how, failure);
+        ScopedHandle next = OpenEntry({current.IsValid() ? current.Get() : folder, names[i],
+                                       last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, AtLink::OpenIt,
+                                       last ? EntryKind::File : EntryKind::Folder})
+                                .handle;
         if (!next.IsValid())
             return ScopedHandle();
         current = std::move(next);
@@ -71,7 +73,7 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
     const std::wstring full = FullPathOf(programPath);
     if (full.empty())
         return ScopedHandle();
-    ScopedHandle program = OpenFollowing(VerbatimPath(full), kIdentityAccess, kShareAll);
+    ScopedHandle program = OpenEntry({nullptr, VerbatimPath(full), kIdentityAccess, kShareAll, AtLink::Follow}).handle;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!program.IsValid() || !::GetFileInformationByHandle(program.Get(), &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -92,7 +94,7 @@ bool IsRunningImage(HANDLE program)
         const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
         if (!process.IsValid())
             continue;
-        const ScopedHandle image = OpenProcessImage(process.Get());
+        const ScopedHandle image = OpenProcessImage(process.Get()).handle;
         FileIdentity running;
         if (image.IsValid() && ReadIdentity(image.Get(), running) && running == wanted)
             return true;

@@ -108,11 +108,6 @@ void ClearFolderReadOnly(HANDLE folder, DWORD attributes)
         SetAttributes(folder, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
-ScopedHandle OpenEntryForRemoval(const std::wstring& path)
-{
-    return OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
-}
-
 bool RemoveThroughHandle(HANDLE entry)
 {
     return !HasOtherNames(entry) && DeleteThroughHandle(entry) == 0;

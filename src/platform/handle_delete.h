@@ -26,11 +26,6 @@ DWORD DeleteThroughHandle(HANDLE handle);
 // handle that may not write attributes, as the held folders' handles may not: there nothing changes.
 void ClearFolderReadOnly(HANDLE folder, DWORD attributes);
 
-// Opens what stands at path itself, folders included, with the access that DeleteThroughHandle needs and every
-// sharing (others may hold it as they like). No more access: an ordinary user under Wine is refused a
-// read-only file opened to write its attributes, which DeleteThroughHandle clears without that.
-ScopedHandle OpenEntryForRemoval(const std::wstring& path);
-
 // Deletes the entry through its handle, read-only or not, but refuses a file that has other names: in the
 // private folder that can only be someone else's doing, and the names would share its attributes and content.
 bool RemoveThroughHandle(HANDLE entry);

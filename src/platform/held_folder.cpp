@@ -1,5 +1,6 @@
 #include "platform/held_folder.h"
 
+#include "platform/entry_open.h"
 #include "platform/portable/path_text.h"
 #include "platform/real_path.h"
 
@@ -11,66 +12,12 @@
 namespace derovavuruv {
 namespace {
 
-constexpr ULONG kAlwaysOpenOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
-
-struct NtCalls {
-    decltype(&::NtCreateFile) create = nullptr;
-    ULONG(WINAPI* toError)(NTSTATUS) = nullptr;
-};
-
-// Found once; ntdll stays loaded for the life of the process.
-const NtCalls& Nt()
-{
-    static const NtCalls calls = [] {
-        NtCalls found;
-        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        if (ntdll) {
-            found.create = reinterpret_cast<decltype(found.create)>(
-                reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtCreateFile")));
-            found.toError = reinterpret_cast<decltype(found.toError)>(
-                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
-        }
-        return found;
-    }();
-    return calls;
-}
-
 bool ReadTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFO& tag)
 {
     return ::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof(tag)) != FALSE;
 }
 
 }  // namespace
-
-ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure)
-{
-    const NtCalls& nt = Nt();
-    if (!nt.create || !nt.toError) {
-        failure = {ERROR_PROC_NOT_FOUND, 0};
-        return ScopedHandle();
-    }
-    // A name with a separator would reach below the folder; the system would take ".." as a name, not go up.
-    if (name.empty() || name.size() > 0x7FFF / sizeof(wchar_t) || name.find_first_of(L"\\/") != std::wstring::npos) {
-        failure = {ERROR_INVALID_NAME, 0};
-        return ScopedHandle();
-    }
-    UNICODE_STRING objectName;
-    objectName.Buffer = const_cast<wchar_t*>(name.c_str());
-    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    objectName.MaximumLength = objectName.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, how.security);
-    IO_STATUS_BLOCK status{};
-    HANDLE entry = nullptr;
-    const NTSTATUS result = nt.create(&entry, how.access | SYNCHRONIZE, &attributes, &status, nullptr,
-                                      FILE_ATTRIBUTE_NORMAL, how.share, how.disposition,
-                                      how.options | kAlwaysOpenOptions, nullptr, 0);
-    if (result < 0) {
-        failure = {nt.toError(result), result};
-        return ScopedHandle();
-    }
-    return ScopedHandle(entry);
-}
 
 bool SystemOpensLinksThemselves()
 {
@@ -183,7 +130,7 @@ bool ReadIdentity(HANDLE entry, FileIdentity& identity)
 bool IsStillAt(HANDLE held, const std::wstring& path)
 {
     const ScopedHandle there
-        = OpenEntry(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}).handle;
     FileIdentity heldIdentity;
     FileIdentity thereIdentity;
     return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity)

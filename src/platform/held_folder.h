@@ -1,11 +1,9 @@
 // Entries reached through the handle of the folder that holds them, never through a path: a child is opened by
-// its single name relative to its held parent (without following a link standing at that name), listed, renamed
-// and deleted through handles. While a folder is held without delete sharing nobody can rename it or put a link
-// in its place, so whatever is opened through it lies inside it, whatever happens above it.
-//
-// The relative open has no Win32 form; ntdll is in every process, so its calls are found there at first use
-// rather than imported. Used by the thread that removes (the worker, or the copy's main thread in a silent run),
-// and by the app as it relocates itself.
+// its single name relative to its held parent (OpenEntry with the folder as root, without following a link
+// standing at that name), listed, renamed and deleted through handles. While a folder is held without delete
+// sharing nobody can rename it or put a link in its place, so whatever is opened through it lies inside it,
+// whatever happens above it. Used by the thread that removes (the worker, or the copy's main thread in a silent
+// run), and by the app as it relocates itself.
 #pragma once
 
 #include "platform/scoped_handle.h"
@@ -16,36 +14,6 @@
 #include <string>
 
 namespace derovavuruv {
-
-// How a child is opened: the access, the sharing, and NtCreateFile's disposition (FILE_OPEN, FILE_CREATE,
-// FILE_OPEN_IF) and options (below). FILE_OPEN_REPARSE_POINT
-// and FILE_SYNCHRONOUS_IO_NONALERT are always added: a link is opened as the link, never as where it leads.
-// security, when given, is what an entry made by the open gets from its first moment.
-struct ChildOpen {
-    DWORD access = 0;
-    DWORD share = 0;
-    ULONG disposition = 1;
-    ULONG options = 0;
-    PSECURITY_DESCRIPTOR security = nullptr;
-};
-
-// NtCreateFile's values (winternl.h spells them; this header does not need all of it).
-constexpr ULONG kOpenExisting = 1;      // FILE_OPEN
-constexpr ULONG kCreateNew = 2;         // FILE_CREATE: made by this open, or refused
-constexpr ULONG kOpenOrCreate = 3;      // FILE_OPEN_IF
-constexpr ULONG kFolderOnly = 0x1;      // FILE_DIRECTORY_FILE
-constexpr ULONG kFileOnly = 0x40;       // FILE_NON_DIRECTORY_FILE
-constexpr ULONG kDeleteOnClose = 0x1000;  // FILE_DELETE_ON_CLOSE
-
-// The NTSTATUS of a refusal as well as its Win32 error: the Win32 form folds several refusals into one.
-struct OpenFailure {
-    DWORD error = 0;
-    LONG status = 0;
-};
-
-// Opens name, a single name, inside the folder the handle is open on (FILE_TRAVERSE or listing access is
-// enough). Empty on failure, with why in failure.
-ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure);
 
 // A link standing at a name is opened as the link under FILE_OPEN_REPARSE_POINT, as Windows does. Wine does
 // not: it opens what a link to a file points to, lists such a link as a plain file, and deletes the target

@@ -1,5 +1,7 @@
 #include "platform/real_path.h"
 
+#include "platform/entry_open.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +30,8 @@ std::wstring ReadText(Call call)
 bool IsReachableFolder(const std::wstring& path)
 {
     const ScopedHandle handle
-        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     AtLink::Follow}).handle;
     FILE_BASIC_INFO basic{};
     return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -52,16 +55,11 @@ std::wstring FinalPathOf(HANDLE handle)
     });
 }
 
-ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share)
-{
-    return ScopedHandle(
-        ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
 std::wstring RealPathFollowing(const std::wstring& path)
 {
     const ScopedHandle handle
-        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     AtLink::Follow}).handle;
     return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
 }
 
@@ -176,26 +174,10 @@ std::wstring VerbatimPath(const std::wstring& fullPath)
     return L"\\\\?\\" + fullPath;
 }
 
-ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD share, bool foldersToo)
-{
-    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (foldersToo ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-    return ScopedHandle(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
-}
-
 bool IsAt(HANDLE entry, const std::wstring& realPath)
 {
     const std::wstring actual = FinalPathOf(entry);
     return !actual.empty() && SamePathText(actual, realPath);
-}
-
-ScopedHandle OpenProcessImage(HANDLE process)
-{
-    std::vector<wchar_t> name(32768);
-    DWORD length = static_cast<DWORD>(name.size());
-    if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
-        return ScopedHandle();
-    return OpenEntry(std::wstring(name.data(), length), FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
 }
 
 }  // namespace derovavuruv

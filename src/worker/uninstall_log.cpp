@@ -1,6 +1,7 @@
 #include "worker/uninstall_log.h"
 
 #include "engine/portable/install_location_rule.h"
+#include "platform/entry_open.h"
 #include "platform/portable/path_text.h"
 #include "platform/held_folder.h"
 #include "platform/real_path.h"
@@ -97,10 +98,11 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
 
     // The folder with links followed, so that its real path tells whether any stood on the way. Held without
     // delete sharing while the name is opened in it: it cannot be renamed or replaced meanwhile.
-    const ScopedHandle folder
-        = OpenFollowing(folderPath, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const Opened openedFolder = OpenEntry({nullptr, folderPath, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, AtLink::Follow});
+    const ScopedHandle& folder = openedFolder.handle;
     if (!folder.IsValid()) {
-        const DWORD error = ::GetLastError();
+        const DWORD error = openedFolder.status.error;
         m_refusal = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
         return;
     }
@@ -119,13 +121,13 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
         return;
     }
     // Only this one name is looked up, inside the held folder, and a link standing at it is not followed.
-    OpenFailure failure;
-    ScopedHandle file = OpenChild(folder.Get(), name,
-                                  {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   kOpenOrCreate, kFileOnly},
-                                  failure);
+    EntryOpen how{folder.Get(), name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  AtLink::OpenIt, EntryKind::File};
+    how.disposition = Disposition::OpenOrCreate;
+    Opened opened = OpenEntry(how);
+    ScopedHandle file = std::move(opened.handle);
     if (!file.IsValid()) {
-        const DWORD error = failure.error;
+        const DWORD error = opened.status.error;
         m_refusal = L"it cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
         return;
     }

@@ -9,6 +9,7 @@
 #include "app/relocation.h"
 #include "app/single_uninstall.h"
 #include "engine/engine_test_support.h"
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
 #include "engine/portable/product_key.h"
@@ -515,12 +516,12 @@ TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
 
     // The same bytes under another name are another file: the check is the file, not its content.
     {
-        ScopedHandle other = derovavuruv::OpenEntry(L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared, true);
+        ScopedHandle other = derovavuruv::OpenEntry({nullptr, L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared}).handle;
         ASSERT_TRUE(other.IsValid());
         EXPECT_FALSE(derovavuruv::StartHeldCopy(copyPath, folder, other.Get()).IsValid());
         EXPECT_FALSE(WaitForFile(kReport, 2000)) << "the wrong image ran";
     }
-    ScopedHandle held = derovavuruv::OpenEntry(copyPath, FILE_READ_DATA, readShared, true);
+    ScopedHandle held = derovavuruv::OpenEntry({nullptr, copyPath, FILE_READ_DATA, readShared}).handle;
     ASSERT_TRUE(held.IsValid());
     ScopedHandle process = derovavuruv::StartHeldCopy(copyPath, folder, held.Get());
     ASSERT_TRUE(process.IsValid());
