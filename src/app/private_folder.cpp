@@ -10,6 +10,7 @@
 #include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
 #include "platform/process_image.h"
 #include "engine/portable/product_key.h"
 #include "platform/real_path.h"
@@ -29,18 +30,11 @@ constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 // Enough to be unguessable and never to meet a name made before.
 constexpr size_t kRandomBytes = 16;
 
-std::wstring WithoutTrailingBackslash(std::wstring path)
-{
-    while (path.size() > 3 && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
 std::wstring UserTempPath()
 {
     wchar_t buffer[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, buffer);
-    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) : std::wstring();
+    return length > 0 && length < MAX_PATH ? WithoutTrailingSeparators(std::wstring(buffer, length)) : std::wstring();
 }
 
 // The one shared by every session: GetWindowsDirectory may give a user's own on a terminal server.
@@ -48,7 +42,7 @@ std::wstring SystemTempPath()
 {
     wchar_t buffer[MAX_PATH] = {};
     const UINT length = GetSystemWindowsDirectoryW(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) + L"\\Temp"
+    return length > 0 && length < MAX_PATH ? WithoutTrailingSeparators(std::wstring(buffer, length)) + L"\\Temp"
                                            : std::wstring();
 }
 
@@ -143,7 +137,7 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
                 continue;
             return ScopedHandle();
         }
-        made = PrivateLocation{JoinRealPath(place.location.folder, name), JoinRealPath(place.location.realFolder, name)};
+        made = PrivateLocation{JoinName(place.location.folder, name), JoinName(place.location.realFolder, name)};
         // The place itself renamed meanwhile: the folder is ours, but its path would name something else.
         return IsAt(folder.Get(), made.realFolder) ? std::move(folder) : ScopedHandle();
     }

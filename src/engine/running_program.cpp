@@ -3,6 +3,7 @@
 #include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
 #include "platform/process_image.h"
 #include "platform/real_path.h"
 
@@ -15,32 +16,12 @@ namespace {
 
 constexpr DWORD kIdentityAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
-std::wstring WithoutTrailingSeparators(std::wstring path)
-{
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
-    return path;
-}
-
 // The names below the install location that lead to the program, when its path lies below it; none otherwise.
 // Both are read as the system reads a path (doubled and trailing separators, "." and ".." resolved), so that
 // the record's own spelling does not decide.
-std::vector<std::wstring> NamesBelow(const std::wstring& installLocation, const std::wstring& programPath)
+std::vector<std::wstring> NamesBelowInstall(const std::wstring& installLocation, const std::wstring& programPath)
 {
-    const std::wstring folder = WithoutTrailingSeparators(FullPathOf(installLocation));
-    const std::wstring program = FullPathOf(programPath);
-    std::vector<std::wstring> names;
-    if (folder.empty() || program.size() <= folder.size() + 1 || program[folder.size()] != L'\\'
-        || !SamePathText(program.substr(0, folder.size()), folder))
-        return names;
-    for (size_t at = folder.size() + 1; at <= program.size();) {
-        const size_t end = program.find(L'\\', at);
-        const size_t stop = end == std::wstring::npos ? program.size() : end;
-        if (stop > at)
-            names.push_back(program.substr(at, stop - at));
-        at = stop + 1;
-    }
-    return names;
+    return NamesBelow(FullPathOf(programPath), WithoutTrailingSeparators(FullPathOf(installLocation)), SamePathText);
 }
 
 ScopedHandle OpenThroughFolder(HANDLE folder, const std::vector<std::wstring>& names)
@@ -66,7 +47,7 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
 {
     if (folder.GetState() == InstallFolder::State::Folder && folder.Handle() != nullptr
         && folder.Handle() != INVALID_HANDLE_VALUE) {
-        const std::vector<std::wstring> names = NamesBelow(installLocation, programPath);
+        const std::vector<std::wstring> names = NamesBelowInstall(installLocation, programPath);
         if (!names.empty())
             return OpenThroughFolder(folder.Handle(), names);
     }

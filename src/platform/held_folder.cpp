@@ -58,13 +58,7 @@ std::wstring NativeNameOf(HANDLE handle)
 
 bool NativeNameLiesBelow(const std::wstring& name, const std::wstring& folderNativeName)
 {
-    if (folderNativeName.empty())
-        return false;
-    const size_t length = folderNativeName.size() + (folderNativeName.back() == L'\\' ? 0 : 1);
-    return name.size() > length && name[length - 1] == L'\\'
-        && ::CompareStringOrdinal(name.c_str(), static_cast<int>(folderNativeName.size()), folderNativeName.c_str(),
-                                  static_cast<int>(folderNativeName.size()), TRUE)
-        == CSTR_EQUAL;
+    return LiesBelow(name, folderNativeName, SamePathText);
 }
 
 DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)

@@ -1,6 +1,7 @@
 #include "platform/real_path.h"
 
 #include "platform/entry_open.h"
+#include "platform/portable/path_text.h"
 
 #include <cstdint>
 #include <vector>
@@ -66,9 +67,7 @@ std::wstring RealPathFollowing(const std::wstring& path)
 StandingEntry FindStandingEntry(const std::wstring& path)
 {
     StandingEntry standing;
-    std::wstring trimmed = path;
-    while (trimmed.size() > 3 && (trimmed.back() == L'\\' || trimmed.back() == L'/'))
-        trimmed.pop_back();
+    const std::wstring trimmed = WithoutTrailingSeparators(path);
     // The system reads the path and says where its last name begins: the parent is what comes before it, its
     // backslash kept (a root needs it; a folder opens with it as without).
     size_t lastName = 0;
@@ -122,13 +121,7 @@ bool ReadLocation(HANDLE handle, FileLocation& location)
 
 bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer)
 {
-    std::wstring folder = outer.pathOnVolume;
-    if (folder.empty() || inner.volumeSerial != outer.volumeSerial)
-        return false;
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    return inner.pathOnVolume.size() > folder.size()
-        && SamePathText(inner.pathOnVolume.substr(0, folder.size()), folder);
+    return inner.volumeSerial == outer.volumeSerial && LiesBelow(inner.pathOnVolume, outer.pathOnVolume, SamePathText);
 }
 
 bool ReadPlace(HANDLE folder, HeldPlace& place)
@@ -140,11 +133,8 @@ bool ReadPlace(HANDLE folder, HeldPlace& place)
 bool LiesInside(HANDLE entry, const HeldPlace& folder)
 {
     const std::wstring real = FinalPathOf(entry);
-    std::wstring prefix = folder.realPath;
-    if (!prefix.empty() && prefix.back() != L'\\')
-        prefix += L'\\';
     if (!real.empty())
-        return real.size() > prefix.size() && SamePathText(real.substr(0, prefix.size()), prefix);
+        return LiesBelow(real, folder.realPath, SamePathText);
     FileLocation location;
     return ReadLocation(entry, location) && IsStrictlyInside(location, folder.location);
 }

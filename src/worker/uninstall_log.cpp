@@ -27,13 +27,6 @@ std::string Utf8(const std::wstring& text)
     return bytes;
 }
 
-std::wstring WithoutSeparatorAtEnd(std::wstring path)
-{
-    while (!path.empty() && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
 // The long form of an existing path, so that a folder asked for by its short name compares with its real path.
 std::wstring LongForm(const std::wstring& path)
 {
@@ -44,9 +37,7 @@ std::wstring LongForm(const std::wstring& path)
 
 bool IsInsideOrAt(const std::wstring& path, const std::wstring& folder)
 {
-    const std::wstring prefix = WithoutSeparatorAtEnd(folder) + L'\\';
-    return SamePathText(path, WithoutSeparatorAtEnd(folder))
-        || (path.size() > prefix.size() && SamePathText(path.substr(0, prefix.size()), prefix));
+    return IsAtOrBelow(path, WithoutTrailingSeparators(folder), SamePathText);
 }
 
 std::wstring InstallFolderRefusal()
@@ -108,7 +99,7 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
     }
     const std::wstring realFolder = FinalPathOf(folder.Get());
     if (realFolder.empty() || ::GetFileType(folder.Get()) != FILE_TYPE_DISK
-        || !SamePathText(WithoutSeparatorAtEnd(realFolder), WithoutSeparatorAtEnd(VerbatimPath(LongForm(folderPath))))) {
+        || !SamePathText(WithoutTrailingSeparators(realFolder), WithoutTrailingSeparators(VerbatimPath(LongForm(folderPath))))) {
         m_refusal = L"its folder is really " + (realFolder.empty() ? std::wstring(L"elsewhere") : WithoutVerbatimPrefix(realFolder))
             + L" (a link or junction on the way)";
         return;

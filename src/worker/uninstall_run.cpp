@@ -62,9 +62,7 @@ std::wstring LauncherFolderOf(const CInstallRecord& record)
 {
     if (!IsQualifiedFolderText(record.LauncherPath))
         return std::wstring();
-    std::wstring full = FullPathOf(record.LauncherPath);
-    while (full.size() > 3 && full.back() == L'\\')
-        full.pop_back();
+    const std::wstring full = WithoutTrailingSeparators(FullPathOf(record.LauncherPath));
     return full.empty() ? std::wstring() : RealPathFollowing(VerbatimPath(full));
 }
 

@@ -4,22 +4,6 @@
 
 namespace {
 
-TEST(RelocationPaths, ARealPathJoinsItsNameWithExactlyOneBackslash)
-{
-    struct Case {
-        const wchar_t* realFolder;
-        const wchar_t* joined;
-    };
-    const Case cases[] = {
-        {L"\\\\?\\C:\\Users\\me\\AppData\\Local\\Temp", L"\\\\?\\C:\\Users\\me\\AppData\\Local\\Temp\\{K}"},
-        // A drive root alone is read back with its backslash.
-        {L"\\\\?\\C:\\", L"\\\\?\\C:\\{K}"},
-        {L"\\\\?\\UNC\\server\\share\\temp", L"\\\\?\\UNC\\server\\share\\temp\\{K}"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(derovavuruv::JoinRealPath(c.realFolder, L"{K}"), c.joined);
-}
-
 bool AsciiFoldedEqual(const std::wstring& a, const std::wstring& b)
 {
     if (a.size() != b.size())

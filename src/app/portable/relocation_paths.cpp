@@ -1,19 +1,13 @@
 #include "app/portable/relocation_paths.h"
 
 #include "app/portable/command_line.h"
+#include "platform/portable/path_text.h"
 
 namespace derovavuruv {
 
 std::wstring CopyPath(const std::wstring& privateFolder)
 {
-    return privateFolder + L"\\" + kCopyFileName;
-}
-
-std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& name)
-{
-    if (!realFolder.empty() && realFolder.back() == L'\\')
-        return realFolder + name;
-    return realFolder + L"\\" + name;
+    return JoinPath(privateFolder, kCopyFileName);
 }
 
 std::wstring PrivateFolderName(const std::wstring& productKey, const unsigned char* random, std::size_t count)
@@ -32,14 +26,13 @@ std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::w
                                  bool (*equals)(const std::wstring&, const std::wstring&))
 {
     const size_t slash = imageRealPath.rfind(L'\\');
-    if (slash == std::wstring::npos || !equals(imageRealPath.substr(slash + 1), kCopyFileName))
+    if (slash == std::wstring::npos || !equals(LastNameOf(imageRealPath), kCopyFileName))
         return std::wstring();
     const std::wstring folder = imageRealPath.substr(0, slash);
-    const size_t nameStart = folder.rfind(L'\\') + 1;
-    if (nameStart == 0 || !equals(JoinRealPath(realPlace, folder.substr(nameStart)), folder))
+    const std::wstring name = LastNameOf(folder);
+    if (name.empty() || !equals(JoinName(realPlace, name), folder))
         return std::wstring();
     const std::wstring prefix = productKey + L"-";
-    const std::wstring name = folder.substr(nameStart);
     const bool ours = name.size() > prefix.size() && equals(name.substr(0, prefix.size()), prefix);
     return ours ? folder : std::wstring();
 }
