@@ -90,7 +90,7 @@ bool RelativeThroughHandle(const std::wstring& folder, int files, bool checkName
             = derovavuruv::OpenEntry({held.Get(), FileName(index), derovavuruv::kEntryDeleteAccess, derovavuruv::kShareAll})
                   .handle;
         all = entry.IsValid() && (!checkName || derovavuruv::NativeNameLiesBelow(derovavuruv::NativeNameOf(entry.Get()), folderName))
-            && derovavuruv::DeleteThroughHandle(entry.Get()) == 0;
+            && derovavuruv::DeleteThroughHandle(entry.Get()).Ok();
     }
     return all;
 }

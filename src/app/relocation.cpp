@@ -74,7 +74,7 @@ bool StartedFromHeldFile(HANDLE process, HANDLE heldCopy)
     const ScopedHandle image = OpenProcessImage(process).handle;
     FileIdentity started;
     FileIdentity held;
-    return image.IsValid() && ReadIdentity(image.Get(), started) && ReadIdentity(heldCopy, held) && started == held;
+    return image.IsValid() && ReadIdentity(image.Get(), started).Ok() && ReadIdentity(heldCopy, held).Ok() && started == held;
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ Listing ListTree(ScopedHandle root, const HeldPlace& rootPlace, bool rootCanDele
             = ListEntries(listing.folders[folder].handle.Get(), [&](const wchar_t* name, size_t length, DWORD attributes) {
                   frame.entries.push_back({frame.names.size(), length, attributes});
                   frame.names.append(name, length);
-              });
+              }).error;
         if (error) {
             AddFailure(report, listing.FolderPath(folder), error);
             MarkLeftovers(listing, folder);
@@ -250,7 +250,7 @@ DWORD DeleteCheckedEntry(const std::wstring& path, const HeldPlace& container)
         return opened.status.error;
     if (!LiesInside(entry.Get(), container))
         return kErrorLedElsewhere;
-    return DeleteThroughHandle(entry.Get());
+    return DeleteThroughHandle(entry.Get()).error;
 }
 
 // The link at the install folder's own place, as the link: its parent folder is where it must lie.
@@ -260,8 +260,8 @@ DWORD DeleteLinkAt(const std::wstring& path)
     if (!parent.status.Ok())
         return parent.status.error;
     HeldPlace container;
-    if (!ReadPlace(parent.handle.Get(), container))
-        return ::GetLastError();
+    if (const Status placed = ReadPlace(parent.handle.Get(), container); !placed.Ok())
+        return placed.error;
     const Opened opened = OpenEntry({nullptr, path, kEntryDeleteAccess, kShareAll});
     const ScopedHandle& link = opened.handle;
     if (!link.IsValid())
@@ -270,7 +270,7 @@ DWORD DeleteLinkAt(const std::wstring& path)
     // FILE_FLAG_OPEN_REPARSE_POINT give) is left alone.
     if (!IsLink(link.Get()) || !LiesInside(link.Get(), container))
         return kErrorLedElsewhere;
-    return DeleteThroughHandle(link.Get());
+    return DeleteThroughHandle(link.Get()).error;
 }
 
 bool IsGone(DWORD error)
@@ -318,7 +318,7 @@ DWORD DeleteChild(HANDLE folder, const std::wstring& name, const std::wstring& r
             return placeError;
         }
     }
-    return DeleteThroughHandle(entry.Get());
+    return DeleteThroughHandle(entry.Get()).error;
 }
 
 // A link found in the listing, by its name inside its held parent: the link itself goes. A handle on what it
@@ -330,7 +330,7 @@ DWORD DeleteLinkIn(HANDLE folder, const std::wstring& name, const HeldPlace& roo
     const ScopedHandle& entry = opened.handle;
     if (!entry.IsValid())
         return opened.status.error;
-    return IsLink(entry.Get()) && LiesInside(entry.Get(), root) ? DeleteThroughHandle(entry.Get()) : kErrorLedElsewhere;
+    return IsLink(entry.Get()) && LiesInside(entry.Get(), root) ? DeleteThroughHandle(entry.Get()).error : kErrorLedElsewhere;
 }
 
 // An entry in use (inUse: the error that said so) waits for the restart where no one else can change its
@@ -436,7 +436,7 @@ void RemoveKept(Listing& listing, size_t index, ParkingFolder* parking, KeptForL
     const ListedFile& file = listing.files[index];
     ScopedHandle entry = OpenEntry({listing.FolderOf(file), listing.FileName(file), kEntryDeleteAccess, kShareAll}).handle;
     if (entry.IsValid() && (SystemOpensLinksThemselves() || LiesInside(entry.Get(), listing.rootPlace))) {
-        const DWORD error = DeleteThroughHandle(entry.Get());
+        const DWORD error = DeleteThroughHandle(entry.Get()).error;
         if (error == 0) {
             ++report.filesRemoved;
             return;
@@ -503,7 +503,7 @@ void RemoveFolders(Listing& listing, ParkingFolder* parking, bool keptPass, Fold
             }
             continue;
         }
-        const DWORD error = folder.canDelete ? DeleteThroughHandle(folder.handle.Get()) : ERROR_SHARING_VIOLATION;
+        const DWORD error = folder.canDelete ? DeleteThroughHandle(folder.handle.Get()).error : ERROR_SHARING_VIOLATION;
         // Not empty though everything listed in it went: a file deleted while another program holds it with
         // delete sharing keeps its name until that program lets go of it, where deletion is not POSIX-style
         // (Wine, Windows before 10 1809). The folder is in use as that file is, and waits for the restart.
@@ -603,7 +603,7 @@ DWORD DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& na
         return ERROR_PATH_NOT_FOUND;
     const ScopedHandle folder = OpenEntry({nullptr, VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll, AtLink::Follow}).handle;
     HeldPlace place;
-    if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
+    if (!folder.IsValid() || !ReadPlace(folder.Get(), place).Ok())
         return 0;
     return DeleteNamedEntry(place, name);
 }

@@ -70,7 +70,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         judgeAsLink();
         return folder;
     }
-    if (!removable || !ReadPlace(folder.m_handle.Get(), folder.m_place)) {
+    if (!removable || !ReadPlace(folder.m_handle.Get(), folder.m_place).Ok()) {
         folder.m_handle.Close();
         return folder;
     }

@@ -18,7 +18,7 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE})
                             .handle;
     if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath)
-        || !ReadPlace(parking->m_folder.Get(), parking->m_place))
+        || !ReadPlace(parking->m_folder.Get(), parking->m_place).Ok())
         return nullptr;
     return parking;
 }
@@ -29,7 +29,7 @@ DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
     for (int attempt = 0; attempt < 32 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
         const std::wstring name = L"~in-use-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
             + std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(m_next++);
-        error = RenameIntoFolder(entry, m_place.realPath, name);
+        error = RenameIntoFolder(entry, m_place.realPath, name).error;
         if (error == 0) {
             movedTo = JoinName(m_place.realPath, name);
             // The folder is held, so the name cannot have led elsewhere; the handle says so all the same.

@@ -65,7 +65,7 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
 bool IsRunningImage(HANDLE program)
 {
     FileIdentity wanted;
-    if (!ReadIdentity(program, wanted))
+    if (!ReadIdentity(program, wanted).Ok())
         return false;
     ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
@@ -77,7 +77,7 @@ bool IsRunningImage(HANDLE program)
             continue;
         const ScopedHandle image = OpenProcessImage(process.Get()).handle;
         FileIdentity running;
-        if (image.IsValid() && ReadIdentity(image.Get(), running) && running == wanted)
+        if (image.IsValid() && ReadIdentity(image.Get(), running).Ok() && running == wanted)
             return true;
     }
     return false;

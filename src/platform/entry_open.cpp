@@ -91,11 +91,11 @@ Opened OpenPath(const EntryOpen& how)
     ScopedHandle entry(::CreateFileW(how.name.c_str(), how.access, how.share, plainSecurity ? nullptr : &security,
                                      disposition, flags, nullptr));
     if (!entry.IsValid())
-        return {ScopedHandle(), Status::Win32(::GetLastError())};
+        return {ScopedHandle(), Status::LastError()};
     if (how.kind == EntryKind::Folder) {
         FILE_ATTRIBUTE_TAG_INFO tag{};
         if (!::GetFileInformationByHandleEx(entry.Get(), FileAttributeTagInfo, &tag, sizeof(tag)))
-            return {ScopedHandle(), Status::Win32(::GetLastError())};
+            return {ScopedHandle(), Status::LastError()};
         if (!(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             return {ScopedHandle(), Status::Win32(ERROR_DIRECTORY)};
     }

@@ -68,49 +68,44 @@ DWORD DeleteReadOnly(HANDLE handle, const FILE_BASIC_INFO& original)
 
 }  // namespace
 
-DWORD DeleteThroughHandle(HANDLE handle)
+Status DeleteThroughHandle(HANDLE handle)
 {
     if (!g_extendedDispositionRefused.load(std::memory_order_relaxed)) {
         DispositionInfoEx extended{kDispositionDelete | kDispositionPosixSemantics | kDispositionIgnoreReadOnly};
         if (::SetFileInformationByHandle(handle, kFileDispositionInfoEx, &extended, sizeof(extended)))
-            return 0;
+            return Status{};
         const DWORD error = ::GetLastError();
         // Opened for deletion, read-only ignored, and still refused: the system will not delete the file while
         // it is mapped as a running program's image.
         if (error == ERROR_ACCESS_DENIED)
-            return ERROR_USER_MAPPED_FILE;
+            return Status::Win32(ERROR_USER_MAPPED_FILE);
         if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
-            return error;
+            return Status::Win32(error);
         // The file system may refuse POSIX semantics alone (FAT); the plain request still works there.
         if (error != ERROR_NOT_SUPPORTED)
             g_extendedDispositionRefused.store(true, std::memory_order_relaxed);
     }
 
     if (SetDeleteDisposition(handle))
-        return 0;
+        return Status{};
     const DWORD error = ::GetLastError();
     if (error != ERROR_ACCESS_DENIED)
-        return error;
+        return Status::Win32(error);
 
     // Opened for deletion and still refused: either the read-only flag, or the system will not delete the file
     // at all while it is mapped as a running program's image.
     FILE_BASIC_INFO original{};
     if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &original, sizeof(original)))
-        return error;
+        return Status::Win32(error);
     if (!(original.FileAttributes & FILE_ATTRIBUTE_READONLY))
-        return ERROR_USER_MAPPED_FILE;
-    return DeleteReadOnly(handle, original);
+        return Status::Win32(ERROR_USER_MAPPED_FILE);
+    return Status::Win32(DeleteReadOnly(handle, original));
 }
 
 void ClearFolderReadOnly(HANDLE folder, DWORD attributes)
 {
     if (attributes & FILE_ATTRIBUTE_READONLY)
         SetAttributes(folder, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-}
-
-bool RemoveThroughHandle(HANDLE entry)
-{
-    return !HasOtherNames(entry) && DeleteThroughHandle(entry) == 0;
 }
 
 bool PosixDeletionRefused()

@@ -61,7 +61,7 @@ bool NativeNameLiesBelow(const std::wstring& name, const std::wstring& folderNat
     return LiesBelow(name, folderNativeName, SamePathText);
 }
 
-DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
+Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     // The held handle shares no deletion but holds DELETE itself: the second one must share it.
     const ScopedHandle reopened(::ReOpenFile(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
@@ -87,8 +87,8 @@ DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, s
             offset += info->NextEntryOffset;
         }
     }
-    const DWORD error = ::GetLastError();
-    return error == ERROR_NO_MORE_FILES ? 0 : error;
+    const Status ended = Status::LastError();
+    return ended.error == ERROR_NO_MORE_FILES ? Status{} : ended;
 }
 
 bool IsLink(HANDLE entry)
@@ -110,15 +110,15 @@ bool HasOtherNames(HANDLE entry)
     return !::GetFileInformationByHandle(entry, &info) || info.nNumberOfLinks > 1;
 }
 
-bool ReadIdentity(HANDLE entry, FileIdentity& identity)
+Status ReadIdentity(HANDLE entry, FileIdentity& identity)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(entry, &info))
-        return false;
+        return Status::LastError();
     identity.volume = info.dwVolumeSerialNumber;
     identity.indexHigh = info.nFileIndexHigh;
     identity.indexLow = info.nFileIndexLow;
-    return true;
+    return Status{};
 }
 
 bool IsStillAt(HANDLE held, const std::wstring& path)
@@ -127,14 +127,14 @@ bool IsStillAt(HANDLE held, const std::wstring& path)
         = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}).handle;
     FileIdentity heldIdentity;
     FileIdentity thereIdentity;
-    return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity)
-        && ReadIdentity(there.Get(), thereIdentity) && heldIdentity == thereIdentity;
+    return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity).Ok()
+        && ReadIdentity(there.Get(), thereIdentity).Ok() && heldIdentity == thereIdentity;
 }
 
-DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
+Status RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
 {
     if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || folderRealPath.compare(0, 4, L"\\\\?\\") != 0)
-        return ERROR_INVALID_NAME;
+        return Status::Win32(ERROR_INVALID_NAME);
     // "\\?\C:\..." in the native form the rename takes ("\??\C:\...").
     const std::wstring target = L"\\??\\" + JoinName(folderRealPath.substr(4), name);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
@@ -144,8 +144,8 @@ DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const s
     rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
     target.copy(rename->FileName, target.size());
     return ::SetFileInformationByHandle(entry, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))
-        ? 0
-        : ::GetLastError();
+        ? Status{}
+        : Status::LastError();
 }
 
 }  // namespace derovavuruv

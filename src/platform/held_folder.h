@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -30,11 +31,11 @@ std::wstring NativeNameOf(HANDLE handle);
 bool NativeNameLiesBelow(const std::wstring& entryNativeName, const std::wstring& folderNativeName);
 
 // Every entry of the folder the handle is open on, "." and ".." left out, read in large batches: name and
-// attributes. 0, or the Win32 error that stopped the listing. It is read through a second handle reopened
+// attributes; refused with the Win32 error that stopped the listing. It is read through a second handle reopened
 // from this one (the same folder, whatever its path leads to by now) and closed at the end, so that what a
 // system keeps for a listing goes with it rather than staying as long as the folder is held (Wine keeps every
 // name it listed).
-DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
+Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
 
 // What the handle is open on is a link (a reparse point: a symlink, a junction, a mount point).
 bool IsLink(HANDLE entry);
@@ -55,7 +56,7 @@ struct FileIdentity {
         return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
     }
 };
-bool ReadIdentity(HANDLE entry, FileIdentity& identity);
+Status ReadIdentity(HANDLE entry, FileIdentity& identity);
 
 // The held entry is still the one standing at path (verbatim): opened there again without following a link, it
 // is the same file. A held folder cannot be renamed, but one above it can, and some systems then still report
@@ -64,8 +65,8 @@ bool IsStillAt(HANDLE held, const std::wstring& path);
 
 // Renames what the handle is open on (with DELETE access) to name inside the folder whose real path is
 // folderRealPath (verbatim, "\\?\C:\..."); the caller holds that folder, so that the path cannot lead
-// elsewhere. (Wine refuses a target named relative to a folder's handle.) 0 or the Win32 error
-// (ERROR_ALREADY_EXISTS, ERROR_NOT_SAME_DEVICE for another volume).
-DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name);
+// elsewhere. (Wine refuses a target named relative to a folder's handle.) Refused with ERROR_ALREADY_EXISTS, or
+// ERROR_NOT_SAME_DEVICE for another volume, among others.
+Status RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name);
 
 }  // namespace derovavuruv

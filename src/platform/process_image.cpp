@@ -14,7 +14,7 @@ Status ImagePathOf(HANDLE process, std::wstring& path)
     std::vector<wchar_t> name(32768);
     DWORD length = static_cast<DWORD>(name.size());
     if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
-        return Status::Win32(::GetLastError());
+        return Status::LastError();
     path.assign(name.data(), length);
     return Status{};
 }
@@ -52,7 +52,7 @@ Opened OpenProcessImageForReading(HANDLE process, bool inheritable)
         return reading;
     // The name may have been given to another file since the process started.
     FileIdentity recorded, opened;
-    if (!ReadIdentity(image.handle.Get(), recorded) || !ReadIdentity(reading.handle.Get(), opened)
+    if (!ReadIdentity(image.handle.Get(), recorded).Ok() || !ReadIdentity(reading.handle.Get(), opened).Ok()
         || !(recorded == opened))
         return {ScopedHandle(), Status::Win32(ERROR_FILE_INVALID)};
     return reading;
@@ -70,7 +70,7 @@ Opened OpenParentProcess()
     DWORD parentId = 0;
     ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.IsValid())
-        return {ScopedHandle(), Status::Win32(::GetLastError())};
+        return {ScopedHandle(), Status::LastError()};
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
@@ -83,7 +83,7 @@ Opened OpenParentProcess()
         return {ScopedHandle(), Status::Win32(ERROR_NOT_FOUND)};
     ScopedHandle parent(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
     if (!parent.IsValid())
-        return {ScopedHandle(), Status::Win32(::GetLastError())};
+        return {ScopedHandle(), Status::LastError()};
     // Started after this one: the parent has ended and its ID was given to another process since.
     FILETIME parentStart{}, ownStart{}, unused{};
     if (!::GetProcessTimes(parent.Get(), &parentStart, &unused, &unused, &unused)

@@ -98,11 +98,11 @@ StandingEntry FindStandingEntry(const std::wstring& path)
     return standing;
 }
 
-bool ReadLocation(HANDLE handle, FileLocation& location)
+Status ReadLocation(HANDLE handle, FileLocation& location)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info))
-        return false;
+        return Status::LastError();
     std::vector<std::uint64_t> buffer(1024);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
@@ -110,13 +110,14 @@ bool ReadLocation(HANDLE handle, FileLocation& location)
         if (::GetFileInformationByHandleEx(handle, FileNameInfo, name, size)) {
             location.volumeSerial = info.dwVolumeSerialNumber;
             location.pathOnVolume.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
-            return !location.pathOnVolume.empty();
+            return location.pathOnVolume.empty() ? Status::Win32(ERROR_INVALID_NAME) : Status{};
         }
-        if (::GetLastError() != ERROR_MORE_DATA)
-            return false;
+        const Status refused = Status::LastError();
+        if (refused.error != ERROR_MORE_DATA)
+            return refused;
         buffer.resize(buffer.size() + name->FileNameLength / sizeof(std::uint64_t) + 1);
     }
-    return false;
+    return Status::Win32(ERROR_MORE_DATA);
 }
 
 bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer)
@@ -124,10 +125,12 @@ bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer)
     return inner.volumeSerial == outer.volumeSerial && LiesBelow(inner.pathOnVolume, outer.pathOnVolume, SamePathText);
 }
 
-bool ReadPlace(HANDLE folder, HeldPlace& place)
+Status ReadPlace(HANDLE folder, HeldPlace& place)
 {
     place.realPath = FinalPathOf(folder);
-    return !place.realPath.empty() && ReadLocation(folder, place.location);
+    if (place.realPath.empty())
+        return Status::LastError();
+    return ReadLocation(folder, place.location);
 }
 
 bool LiesInside(HANDLE entry, const HeldPlace& folder)
@@ -136,7 +139,7 @@ bool LiesInside(HANDLE entry, const HeldPlace& folder)
     if (!real.empty())
         return LiesBelow(real, folder.realPath, SamePathText);
     FileLocation location;
-    return ReadLocation(entry, location) && IsStrictlyInside(location, folder.location);
+    return ReadLocation(entry, location).Ok() && IsStrictlyInside(location, folder.location);
 }
 
 bool SamePathText(const std::wstring& a, const std::wstring& b)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -46,7 +47,7 @@ struct FileLocation {
     DWORD volumeSerial = 0;
     std::wstring pathOnVolume;
 };
-bool ReadLocation(HANDLE handle, FileLocation& location);
+Status ReadLocation(HANDLE handle, FileLocation& location);
 
 // inner lies below outer (not at it) on the same volume.
 bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer);
@@ -56,7 +57,7 @@ struct HeldPlace {
     std::wstring realPath;
     FileLocation location;
 };
-bool ReadPlace(HANDLE folder, HeldPlace& place);
+Status ReadPlace(HANDLE folder, HeldPlace& place);
 
 // The entry a handle is open on lies below the held folder, as the handle tells: its real path says so, at the
 // cost of one question. Where the system cannot give the real path (Wine beyond MAX_PATH) the entry's

@@ -8,7 +8,7 @@ Status DeleteAtRestart(const std::wstring& path)
 {
     if (::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
         return Status{};
-    return Status::Win32(::GetLastError());
+    return Status::LastError();
 }
 
 }  // namespace derovavuruv

@@ -83,7 +83,7 @@ StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
     }
     const ScopedHandle ownImage = OpenProcessImage(::GetCurrentProcess()).handle;
     FileIdentity handed, own;
-    if (!ownImage.IsValid() || !ReadIdentity(ownImage.Get(), own) || !ReadIdentity(starter, handed)) {
+    if (!ownImage.IsValid() || !ReadIdentity(ownImage.Get(), own).Ok() || !ReadIdentity(starter, handed).Ok()) {
         started.Refuse(L"the copy's own image cannot be read");
         return started;
     }

@@ -271,7 +271,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     if (startedUninstaller.moved.IsValid()) {
         // Outside the install now; once its program has ended it goes, or at the restart with this copy.
         const bool ended = !caller || caller->WaitForEnd(30000);
-        if (!ended || DeleteThroughHandle(startedUninstaller.moved.Get()) != 0)
+        if (!ended || !DeleteThroughHandle(startedUninstaller.moved.Get()).Ok())
             parking->DeleteAtRestart(startedUninstaller.movedTo);
     }
     return outcome;

@@ -649,7 +649,7 @@ TEST(FolderRemoval, TheWaitingCallersExecutableMovesOutWhileItRunsAndGoesOnceItH
     ASSERT_TRUE(last.moved.IsValid());
     EXPECT_TRUE(ExistsAt(last.movedTo));
     running.End();
-    EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
+    EXPECT_TRUE(derovavuruv::DeleteThroughHandle(last.moved.Get()).Ok());
     last.moved.Close();
     EXPECT_FALSE(ExistsAt(last.movedTo));
     EXPECT_TRUE(PendingDeletionsIn(dir / L"Parking").empty());

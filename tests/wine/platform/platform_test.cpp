@@ -148,7 +148,7 @@ TEST(DeleteAtRestart, SchedulesInOrderAndRefusesWithAStatus)
 FileIdentity IdentityOf(HANDLE entry)
 {
     FileIdentity identity;
-    EXPECT_TRUE(ReadIdentity(entry, identity));
+    EXPECT_TRUE(ReadIdentity(entry, identity).Ok());
     return identity;
 }
 
