@@ -58,11 +58,12 @@ bool SameContent(HANDLE source, HANDLE copy)
 ScopedHandle HoldForStart(ScopedHandle writing, HANDLE source)
 {
     const DWORD reading = FILE_READ_DATA | FILE_EXECUTE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    ScopedHandle bridge(ReOpenFile(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+    ScopedHandle bridge
+        = ReopenEntry(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, AtLink::Follow, EntryKind::File).handle;
     if (!bridge.IsValid())
         return ScopedHandle();
     writing.Close();
-    ScopedHandle held(ReOpenFile(bridge.Get(), reading, FILE_SHARE_READ, 0));
+    ScopedHandle held = ReopenEntry(bridge.Get(), reading, FILE_SHARE_READ, AtLink::Follow, EntryKind::File).handle;
     bridge.Close();
     if (!held.IsValid() || !SameContent(source, held.Get()))
         return ScopedHandle();

@@ -68,6 +68,14 @@ Opened OpenRelative(const EntryOpen& how)
     return {ScopedHandle(entry), Status{}};
 }
 
+// CreateFileW's flags for the link rule and the kind: a folder opens only with backup semantics; without them
+// the system refuses one, as a file was asked for.
+DWORD PathFlags(AtLink atLink, EntryKind kind)
+{
+    return (kind == EntryKind::File ? 0 : FILE_FLAG_BACKUP_SEMANTICS)
+        | (atLink == AtLink::OpenIt ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+}
+
 Opened OpenPath(const EntryOpen& how)
 {
     SECURITY_ATTRIBUTES security{};
@@ -78,10 +86,7 @@ Opened OpenPath(const EntryOpen& how)
     const DWORD disposition = how.disposition == Disposition::CreateNew      ? CREATE_NEW
                               : how.disposition == Disposition::OpenOrCreate ? OPEN_ALWAYS
                                                                              : OPEN_EXISTING;
-    // A folder opens only with backup semantics; without them the system refuses one, as a file was asked for.
-    DWORD flags = how.kind == EntryKind::File ? 0 : FILE_FLAG_BACKUP_SEMANTICS;
-    if (how.atLink == AtLink::OpenIt)
-        flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    DWORD flags = PathFlags(how.atLink, how.kind);
     if (how.deleteOnClose)
         flags |= FILE_FLAG_DELETE_ON_CLOSE;
     if (how.readInOrder)
@@ -107,6 +112,14 @@ Opened OpenPath(const EntryOpen& how)
 Opened OpenEntry(const EntryOpen& how)
 {
     return how.root ? OpenRelative(how) : OpenPath(how);
+}
+
+Opened ReopenEntry(HANDLE entry, DWORD access, DWORD share, AtLink atLink, EntryKind kind)
+{
+    ScopedHandle reopened(::ReOpenFile(entry, access, share, PathFlags(atLink, kind)));
+    if (!reopened.IsValid())
+        return {ScopedHandle(), Status::LastError()};
+    return {std::move(reopened), Status{}};
 }
 
 }  // namespace derovavuruv

@@ -52,4 +52,8 @@ struct Opened {
 
 Opened OpenEntry(const EntryOpen& how);
 
+// A second handle on what an open handle is open on, with other access and sharing: the same file or folder,
+// whatever its path leads to by now. The link rule and the kind are read as OpenEntry reads them for a path.
+Opened ReopenEntry(HANDLE entry, DWORD access, DWORD share, AtLink atLink, EntryKind kind);
+
 }  // namespace derovavuruv

@@ -1,5 +1,6 @@
 #include "platform/handle_delete.h"
 
+#include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
 #include "platform/real_path.h"
@@ -52,9 +53,9 @@ DWORD DeleteReadOnly(HANDLE handle, const FILE_BASIC_INFO& original)
     ScopedHandle reopened;
     HANDLE attributes = handle;
     if (!SetAttributes(handle, writable)) {
-        reopened.Reset(::ReOpenFile(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+        reopened = ReopenEntry(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::OpenIt, EntryKind::Any)
+                       .handle;
         attributes = reopened.Get();
         if (!reopened.IsValid() || !SetAttributes(attributes, writable))
             return ERROR_ACCESS_DENIED;

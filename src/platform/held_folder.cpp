@@ -64,9 +64,10 @@ bool NativeNameLiesBelow(const std::wstring& name, const std::wstring& folderNat
 Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     // The held handle shares no deletion but holds DELETE itself: the second one must share it.
-    const ScopedHandle reopened(::ReOpenFile(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                             FILE_FLAG_BACKUP_SEMANTICS));
+    const ScopedHandle reopened = ReopenEntry(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::Follow,
+                                              EntryKind::Any)
+                                      .handle;
     if (reopened.IsValid())
         folder = reopened.Get();
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
