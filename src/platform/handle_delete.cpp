@@ -1,9 +1,6 @@
 #include "platform/handle_delete.h"
 
 #include "platform/entry_open.h"
-#include "platform/held_access.h"
-#include "platform/held_folder.h"
-#include "platform/real_path.h"
 #include "platform/scoped_handle.h"
 
 #include <atomic>
