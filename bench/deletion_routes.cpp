@@ -8,6 +8,7 @@
 // the machine. The exit code is 1 when a route left files behind.
 #include "bench_clock.h"
 
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
@@ -51,7 +52,7 @@ bool MakeFolder(const std::wstring& folder, int files)
 // The folder held as the product holds the install folder.
 ScopedHandle HoldFolder(const std::wstring& folder)
 {
-    return derovavuruv::OpenEntry(folder, derovavuruv::kHeldFolderAccess, derovavuruv::kHeldFolderShare, true);
+    return derovavuruv::OpenEntry({nullptr, folder, derovavuruv::kHeldFolderAccess, derovavuruv::kHeldFolderShare}).handle;
 }
 
 // One way of deleting every file of a folder; true when it deleted them all.
@@ -70,12 +71,10 @@ bool RelativeDeleteOnClose(const std::wstring& folder, int files)
     const ScopedHandle held = HoldFolder(folder);
     bool all = held.IsValid();
     for (int index = 0; all && index < files; ++index) {
-        derovavuruv::OpenFailure failure;
-        all = derovavuruv::OpenChild(held.Get(), FileName(index),
-                                     {DELETE, derovavuruv::kShareAll, derovavuruv::kOpenExisting,
-                                      derovavuruv::kDeleteOnClose | derovavuruv::kFileOnly},
-                                     failure)
-                  .IsValid();
+        derovavuruv::EntryOpen how{held.Get(), FileName(index), DELETE, derovavuruv::kShareAll,
+                                   derovavuruv::AtLink::OpenIt, derovavuruv::EntryKind::File};
+        how.deleteOnClose = true;
+        all = derovavuruv::OpenEntry(how).status.Ok();
     }
     return all;
 }
@@ -87,12 +86,11 @@ bool RelativeThroughHandle(const std::wstring& folder, int files, bool checkName
     const std::wstring folderName = checkName ? derovavuruv::NativeNameOf(held.Get()) : std::wstring();
     bool all = held.IsValid();
     for (int index = 0; all && index < files; ++index) {
-        derovavuruv::OpenFailure failure;
-        const ScopedHandle entry = derovavuruv::OpenChild(
-            held.Get(), FileName(index), {derovavuruv::kEntryDeleteAccess, derovavuruv::kShareAll, derovavuruv::kOpenExisting, 0},
-            failure);
+        const ScopedHandle entry
+            = derovavuruv::OpenEntry({held.Get(), FileName(index), derovavuruv::kEntryDeleteAccess, derovavuruv::kShareAll})
+                  .handle;
         all = entry.IsValid() && (!checkName || derovavuruv::NativeNameLiesBelow(derovavuruv::NativeNameOf(entry.Get()), folderName))
-            && derovavuruv::DeleteThroughHandle(entry.Get()) == 0;
+            && derovavuruv::DeleteThroughHandle(entry.Get()).Ok();
     }
     return all;
 }

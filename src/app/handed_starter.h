@@ -15,8 +15,8 @@
 
 namespace derovavuruv {
 
-// The running executable's own file, opened by its module path for reading, inheritable, and checked to be the
-// very file the system started this process from. Shared for reading and deletion: the copy's removal moves the
+// The running executable's own file, opened for reading, inheritable, and checked to be the very file the system
+// started this process from (platform/process_image.h). Shared for reading and deletion: the copy's removal moves the
 // started uninstaller out of the install folder at its end, which a handle without delete sharing would stop.
 // Empty when it cannot be had.
 ScopedHandle OpenOwnImageToHandOn();

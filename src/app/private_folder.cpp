@@ -7,8 +7,11 @@
 #include "app/private_folder.h"
 
 #include "app/portable/relocation_paths.h"
+#include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
+#include "platform/process_image.h"
 #include "engine/portable/product_key.h"
 #include "platform/real_path.h"
 
@@ -64,8 +67,10 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
     if (!security.IsValid())
         return ScopedHandle();
     // The folder is made relative to the place as opened here: what its path leads to later does not matter.
-    const ScopedHandle parent = OpenEntry(place.location.realFolder, FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY
-                                              | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, true);
+    const ScopedHandle parent
+        = OpenEntry({nullptr, place.location.realFolder,
+                     FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll})
+              .handle;
     if (!parent.IsValid() || !IsRealFolder(parent.Get()) || !IsAt(parent.Get(), place.location.realFolder))
         return ScopedHandle();
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -73,15 +78,17 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
         if (!RtlGenRandom(random, sizeof(random)))
             return ScopedHandle();
         const std::wstring name = PrivateFolderName(kProductKey, random, sizeof(random));
-        OpenFailure failure;
-        ScopedHandle folder = OpenChild(parent.Get(), name,
-                                        {kHeldAccess, kHeldSharing, kCreateNew, kFolderOnly, security.Descriptor()}, failure);
+        EntryOpen how{parent.Get(), name, kHeldAccess, kHeldSharing, AtLink::OpenIt, EntryKind::Folder};
+        how.disposition = Disposition::CreateNew;
+        how.security = security.Descriptor();
+        Opened created = OpenEntry(how);
+        ScopedHandle folder = std::move(created.handle);
         if (!folder.IsValid()) {
-            if (failure.error == ERROR_ALREADY_EXISTS || failure.error == ERROR_FILE_EXISTS)
+            if (created.status.error == ERROR_ALREADY_EXISTS || created.status.error == ERROR_FILE_EXISTS)
                 continue;
             return ScopedHandle();
         }
-        made = PrivateLocation{JoinRealPath(place.location.folder, name), JoinRealPath(place.location.realFolder, name)};
+        made = PrivateLocation{JoinName(place.location.folder, name), JoinName(place.location.realFolder, name)};
         // The place itself renamed meanwhile: the folder is ours, but its path would name something else.
         return IsAt(folder.Get(), made.realFolder) ? std::move(folder) : ScopedHandle();
     }

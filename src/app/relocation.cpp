@@ -4,7 +4,9 @@
 #include "app/portable/command_line.h"
 #include "app/portable/relocation_paths.h"
 #include "app/private_folder.h"
+#include "platform/entry_open.h"
 #include "platform/held_folder.h"
+#include "platform/process_image.h"
 #include "platform/real_path.h"
 
 #include <cstring>
@@ -12,13 +14,6 @@
 
 namespace derovavuruv {
 namespace {
-
-std::wstring OwnExecutablePath()
-{
-    wchar_t buffer[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    return std::wstring(buffer, length < MAX_PATH ? length : 0);
-}
 
 bool CopyContent(HANDLE source, HANDLE target)
 {
@@ -63,11 +58,12 @@ bool SameContent(HANDLE source, HANDLE copy)
 ScopedHandle HoldForStart(ScopedHandle writing, HANDLE source)
 {
     const DWORD reading = FILE_READ_DATA | FILE_EXECUTE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
-    ScopedHandle bridge(ReOpenFile(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, 0));
+    ScopedHandle bridge
+        = ReopenEntry(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, AtLink::Follow, EntryKind::File).handle;
     if (!bridge.IsValid())
         return ScopedHandle();
     writing.Close();
-    ScopedHandle held(ReOpenFile(bridge.Get(), reading, FILE_SHARE_READ, 0));
+    ScopedHandle held = ReopenEntry(bridge.Get(), reading, FILE_SHARE_READ, AtLink::Follow, EntryKind::File).handle;
     bridge.Close();
     if (!held.IsValid() || !SameContent(source, held.Get()))
         return ScopedHandle();
@@ -76,26 +72,32 @@ ScopedHandle HoldForStart(ScopedHandle writing, HANDLE source)
 
 bool StartedFromHeldFile(HANDLE process, HANDLE heldCopy)
 {
-    ScopedHandle image = OpenProcessImage(process);
+    const ScopedHandle image = OpenProcessImage(process).handle;
     FileIdentity started;
     FileIdentity held;
-    return image.IsValid() && ReadIdentity(image.Get(), started) && ReadIdentity(heldCopy, held) && started == held;
+    return image.IsValid() && ReadIdentity(image.Get(), started).Ok() && ReadIdentity(heldCopy, held).Ok() && started == held;
 }
 
 }  // namespace
 
 ScopedHandle WriteHeldCopy(const PrivateLocation& location)
 {
-    ScopedHandle source(CreateFileW(OwnExecutablePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    // Shared for reading only while it is copied: nobody changes, renames or deletes it meanwhile.
+    std::wstring ownPath;
+    if (!ImagePathOf(GetCurrentProcess(), ownPath).Ok())
+        return ScopedHandle();
+    EntryOpen reading{nullptr, VerbatimPath(ownPath), GENERIC_READ, FILE_SHARE_READ, AtLink::Follow, EntryKind::File};
+    reading.readInOrder = true;
+    const ScopedHandle source = OpenEntry(reading).handle;
     if (!source.IsValid())
         return ScopedHandle();
     // A new file (CREATE_NEW: never through a link or into a file someone else left) in the folder just made. No
     // DELETE access: the handles that take over from this one would then have to share deletion. What a failure
     // leaves stays in the folder, which is ours alone.
-    ScopedHandle copy(CreateFileW(CopyPath(location.folder).c_str(), GENERIC_READ | GENERIC_WRITE | SYNCHRONIZE,
-                                  FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    EntryOpen writing{nullptr, CopyPath(location.folder), GENERIC_READ | GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ,
+                      AtLink::OpenIt, EntryKind::File};
+    writing.disposition = Disposition::CreateNew;
+    ScopedHandle copy = OpenEntry(writing).handle;
     if (!copy.IsValid() || !IsAt(copy.Get(), CopyPath(location.realFolder)) || !CopyContent(source.Get(), copy.Get()))
         return ScopedHandle();
     return HoldForStart(std::move(copy), source.Get());

@@ -2,8 +2,7 @@
 
 #include "app/portable/relocation_paths.h"
 #include "engine/own_private_folder.h"
-
-#include <windows.h>
+#include "platform/restart_delete.h"
 
 namespace derovavuruv {
 
@@ -13,9 +12,9 @@ bool ScheduleCopyRemovalAtRestart()
     if (!own || !own->safe)
         return false;
     // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty.
-    const BOOL copyScheduled = MoveFileExW(CopyPath(own->realFolder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    const BOOL folderScheduled = MoveFileExW(own->realFolder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    return copyScheduled && folderScheduled;
+    const Status copy = DeleteAtRestart(CopyPath(own->realFolder));
+    const Status folder = DeleteAtRestart(own->realFolder);
+    return copy.Ok() && folder.Ok();
 }
 
 }  // namespace derovavuruv

@@ -7,6 +7,7 @@
 #include "platform/child_entry.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
+#include "platform/restart_delete.h"
 #include "platform/portable/path_text.h"
 
 #include <utility>
@@ -19,12 +20,6 @@ void AddFailure(FolderRemovalReport& report, const std::wstring& path, const Sta
     report.failures.push_back({path, status, {}});
 }
 
-// Handed to the system by path: done only where the path is safe (see SettleInUse).
-Status DeleteAtNextStart(const std::wstring& path)
-{
-    return ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) ? Status{} : Status::Win32(::GetLastError());
-}
-
 // An entry in use (inUse: the status that said so) waits for the restart where no one else can change its
 // path: moved into the parking folder through its handle (when it could be opened for deletion and the folder
 // deletes at the restart), else where it is if only administrators can change that path; otherwise it stays.
@@ -34,15 +29,16 @@ void SettleInUse(InstallListing& listing, size_t parentFolder, const std::wstrin
 {
     std::wstring movedTo;
     if (entry && parking && parking->DeletesAtRestart() && parking->MoveIn(entry, movedTo) == 0) {
-        if (parking->DeleteAtRestart(movedTo))
+        const Status scheduled = parking->DeleteAtRestart(movedTo);
+        if (scheduled.Ok())
             report.scheduledForRestart.push_back({path, inUse, movedTo});
         else
-            report.failures.push_back({path, Status::Win32(::GetLastError()), movedTo});
+            report.failures.push_back({path, scheduled, movedTo});
         return;
     }
     // The install folder's parent holds the topmost entry that may be scheduled (the install folder itself).
     if (OnlyAdministratorsCanChange(path, ParentFolderOf(listing.RootPath()))) {
-        const Status scheduled = DeleteAtNextStart(path);
+        const Status scheduled = DeleteAtRestart(path);
         if (scheduled.Ok()) {
             report.scheduledForRestart.push_back({path, inUse, {}});
             listing.Mark(FolderMark::Scheduled, parentFolder);
@@ -114,7 +110,7 @@ void RemoveListedFolder(InstallListing& listing, size_t index, ParkingFolder* pa
         // folders were found safe with it.
         folder.handle.Close();
         const std::wstring path = listing.FolderPath(index);
-        const Status scheduled = DeleteAtNextStart(path);
+        const Status scheduled = DeleteAtRestart(path);
         if (scheduled.Ok()) {
             report.scheduledForRestart.push_back({path, Status::Win32(ERROR_DIR_NOT_EMPTY), {}});
             listing.Mark(FolderMark::Scheduled, folder.parent);
@@ -125,7 +121,7 @@ void RemoveListedFolder(InstallListing& listing, size_t index, ParkingFolder* pa
         return;
     }
     const Status status
-        = folder.canDelete ? Status::Win32(DeleteThroughHandle(folder.handle.Get())) : Status::Win32(ERROR_SHARING_VIOLATION);
+        = folder.canDelete ? DeleteThroughHandle(folder.handle.Get()) : Status::Win32(ERROR_SHARING_VIOLATION);
     // Not empty though everything listed in it went: a file deleted while another program holds it with
     // delete sharing keeps its name until that program lets go of it, where deletion is not POSIX-style
     // (Wine, Windows before 10 1809). The folder is in use as that file is, and waits for the restart.

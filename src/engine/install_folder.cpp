@@ -1,5 +1,6 @@
 #include "engine/install_folder.h"
 
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
@@ -46,13 +47,14 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         return folder;
     }
 
-    folder.m_handle = OpenEntry(folder.m_entryPath, kHeldFolderAccess, kHeldFolderShare, true);
+    Opened held = OpenEntry({nullptr, folder.m_entryPath, kHeldFolderAccess, kHeldFolderShare});
+    folder.m_handle = std::move(held.handle);
     folder.m_canDelete = folder.m_handle.IsValid();
     if (!folder.m_handle.IsValid()) {
-        const DWORD error = ::GetLastError();
+        const DWORD error = held.status.error;
         // Another program works in the folder (a console's current directory): it can still be listed.
         if (IsInUseError(error))
-            folder.m_handle = OpenEntry(folder.m_entryPath, kListOnlyAccess, kHeldFolderShare, true);
+            folder.m_handle = OpenEntry({nullptr, folder.m_entryPath, kListOnlyAccess, kHeldFolderShare}).handle;
         if (!folder.m_handle.IsValid()) {
             folder.m_state = State::Unreachable;
             folder.m_error = Status::Win32(error);
@@ -68,7 +70,7 @@ InstallFolder InstallFolder::Open(const std::wstring& recordedLocation, const Pr
         judgeAsLink();
         return folder;
     }
-    if (!removable || !ReadPlace(folder.m_handle.Get(), folder.m_place)) {
+    if (!removable || !ReadPlace(folder.m_handle.Get(), folder.m_place).Ok()) {
         folder.m_handle.Close();
         return folder;
     }

@@ -37,13 +37,13 @@ InstallListing InstallListing::List(ScopedHandle root, const HeldPlace& rootPlac
     std::vector<Frame> stack;
     auto enter = [&](size_t folder) {
         Frame frame{folder, {}, {}, 0};
-        const DWORD error
+        const Status listed
             = ListEntries(listing.m_folders[folder].handle.Get(), [&](const wchar_t* name, size_t length, DWORD attributes) {
                   frame.entries.push_back({frame.names.size(), length, attributes});
                   frame.names.append(name, length);
               });
-        if (error)
-            listing.Fail(folder, listing.FolderPath(folder), Status::Win32(error));
+        if (!listed.Ok())
+            listing.Fail(folder, listing.FolderPath(folder), listed);
         stack.push_back(std::move(frame));
     };
     enter(0);

@@ -3,6 +3,8 @@
 #include "engine/portable/private_copy_rule.h"
 #include "engine/portable/product_key.h"
 #include "engine/safe_place.h"
+#include "platform/portable/path_text.h"
+#include "platform/process_image.h"
 #include "platform/real_path.h"
 
 #include <windows.h>
@@ -10,18 +12,11 @@
 namespace derovavuruv {
 namespace {
 
-std::wstring WithoutTrailingBackslash(std::wstring path)
-{
-    while (path.size() > 3 && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
 std::wstring UserTempPath()
 {
     wchar_t buffer[MAX_PATH] = {};
     const DWORD length = GetTempPathW(MAX_PATH, buffer);
-    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) : std::wstring();
+    return length > 0 && length < MAX_PATH ? WithoutTrailingSeparators(std::wstring(buffer, length)) : std::wstring();
 }
 
 // The one shared by every session: GetWindowsDirectory may give a user's own on a terminal server.
@@ -29,7 +24,7 @@ std::wstring SystemTempPath()
 {
     wchar_t buffer[MAX_PATH] = {};
     const UINT length = GetSystemWindowsDirectoryW(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? WithoutTrailingBackslash(std::wstring(buffer, length)) + L"\\Temp"
+    return length > 0 && length < MAX_PATH ? WithoutTrailingSeparators(std::wstring(buffer, length)) + L"\\Temp"
                                            : std::wstring();
 }
 
@@ -71,8 +66,7 @@ namespace {
 
 std::optional<OwnPrivateFolder> JudgeOwnPrivateFolder()
 {
-    const ScopedHandle image = OpenProcessImage(GetCurrentProcess());
-    const std::wstring realImage = image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
+    const std::wstring realImage = RealImagePathOf(GetCurrentProcess());
     if (realImage.empty())
         return std::nullopt;
     for (const PrivatePlace& place : PrivatePlaces()) {

@@ -1,8 +1,9 @@
 #include "engine/parking_folder.h"
 
+#include "platform/entry_open.h"
 #include "platform/held_folder.h"
 #include "platform/portable/path_text.h"
-
+#include "platform/restart_delete.h"
 
 namespace derovavuruv {
 
@@ -11,11 +12,13 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath,
     std::unique_ptr<ParkingFolder> parking(new ParkingFolder);
     parking->m_atRestart = atRestart;
     // Shared for reading and writing only: while it is held nobody can rename it, delete it or put a link there.
-    parking->m_folder = OpenEntry(realPath, FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY
-                                                | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, true);
+    parking->m_folder = OpenEntry({nullptr, realPath,
+                                   FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES
+                                       | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE})
+                            .handle;
     if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath)
-        || !ReadPlace(parking->m_folder.Get(), parking->m_place))
+        || !ReadPlace(parking->m_folder.Get(), parking->m_place).Ok())
         return nullptr;
     return parking;
 }
@@ -26,7 +29,7 @@ DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
     for (int attempt = 0; attempt < 32 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
         const std::wstring name = L"~in-use-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
             + std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(m_next++);
-        error = RenameIntoFolder(entry, m_place.realPath, name);
+        error = RenameIntoFolder(entry, m_place.realPath, name).error;
         if (error == 0) {
             movedTo = JoinName(m_place.realPath, name);
             // The folder is held, so the name cannot have led elsewhere; the handle says so all the same.
@@ -36,15 +39,13 @@ DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
     return error;
 }
 
-bool ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const
+Status ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const
 {
-    if (!DeletesAtRestart()) {
-        ::SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
+    if (!DeletesAtRestart())
+        return Status::Win32(ERROR_ACCESS_DENIED);
     // The folder once more after the entry: it goes at the restart once everything in it has gone.
-    return ::MoveFileExW(movedTo.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT)
-        && ::MoveFileExW(m_place.realPath.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    const Status entry = derovavuruv::DeleteAtRestart(movedTo);
+    return entry.Ok() ? derovavuruv::DeleteAtRestart(m_place.realPath) : entry;
 }
 
 }  // namespace derovavuruv

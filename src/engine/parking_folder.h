@@ -10,6 +10,7 @@
 
 #include "platform/real_path.h"
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -37,9 +38,9 @@ public:
     // (ERROR_NOT_SAME_DEVICE for an entry on another volume).
     DWORD MoveIn(HANDLE entry, std::wstring& movedTo);
 
-    // Has a moved entry deleted at the next start, and this folder after it. False when that cannot be set up,
-    // and always where the folder deletes nothing at the restart.
-    bool DeleteAtRestart(const std::wstring& movedTo) const;
+    // Has a moved entry deleted at the next start, and this folder after it. Refused when that cannot be set up,
+    // and always (ERROR_ACCESS_DENIED) where the folder deletes nothing at the restart.
+    Status DeleteAtRestart(const std::wstring& movedTo) const;
 
 private:
     ParkingFolder() = default;

@@ -1,5 +1,6 @@
 #include "engine/protected_folders.h"
 
+#include "platform/portable/path_text.h"
 #include "platform/real_path.h"
 #include "platform/scoped_handle.h"
 
@@ -173,9 +174,7 @@ void AddProfiles(ProtectedFolders& result, const std::wstring& ownProfile)
 
 std::wstring Below(const std::wstring& folder, const wchar_t* name)
 {
-    if (folder.empty())
-        return std::wstring();
-    return (folder.back() == L'\\' ? folder : folder + L'\\') + name;
+    return folder.empty() ? std::wstring() : JoinName(folder, name);
 }
 
 // Folders that belong to the system or to every program, never to one launcher, with all they hold: the

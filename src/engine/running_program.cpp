@@ -1,7 +1,10 @@
 #include "engine/running_program.h"
 
+#include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
+#include "platform/process_image.h"
 #include "platform/real_path.h"
 
 #include <tlhelp32.h>
@@ -13,32 +16,12 @@ namespace {
 
 constexpr DWORD kIdentityAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
-std::wstring WithoutTrailingSeparators(std::wstring path)
-{
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
-    return path;
-}
-
 // The names below the install location that lead to the program, when its path lies below it; none otherwise.
 // Both are read as the system reads a path (doubled and trailing separators, "." and ".." resolved), so that
 // the record's own spelling does not decide.
-std::vector<std::wstring> NamesBelow(const std::wstring& installLocation, const std::wstring& programPath)
+std::vector<std::wstring> NamesBelowInstall(const std::wstring& installLocation, const std::wstring& programPath)
 {
-    const std::wstring folder = WithoutTrailingSeparators(FullPathOf(installLocation));
-    const std::wstring program = FullPathOf(programPath);
-    std::vector<std::wstring> names;
-    if (folder.empty() || program.size() <= folder.size() + 1 || program[folder.size()] != L'\\'
-        || !SamePathText(program.substr(0, folder.size()), folder))
-        return names;
-    for (size_t at = folder.size() + 1; at <= program.size();) {
-        const size_t end = program.find(L'\\', at);
-        const size_t stop = end == std::wstring::npos ? program.size() : end;
-        if (stop > at)
-            names.push_back(program.substr(at, stop - at));
-        at = stop + 1;
-    }
-    return names;
+    return NamesBelow(FullPathOf(programPath), WithoutTrailingSeparators(FullPathOf(installLocation)), SamePathText);
 }
 
 ScopedHandle OpenThroughFolder(HANDLE folder, const std::vector<std::wstring>& names)
@@ -46,10 +29,10 @@ ScopedHandle OpenThroughFolder(HANDLE folder, const std::vector<std::wstring>& n
     ScopedHandle current;
     for (size_t i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
-        const ChildOpen how{last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, kOpenExisting,
-                            last ? kFileOnly : kFolderOnly};
-        OpenFailure failure;
-        ScopedHandle next = OpenChild(current.IsValid() ? current.Get() : folder, names[i], how, failure);
+        ScopedHandle next = OpenEntry({current.IsValid() ? current.Get() : folder, names[i],
+                                       last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, AtLink::OpenIt,
+                                       last ? EntryKind::File : EntryKind::Folder})
+                                .handle;
         if (!next.IsValid())
             return ScopedHandle();
         current = std::move(next);
@@ -64,14 +47,14 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
 {
     if (folder.GetState() == InstallFolder::State::Folder && folder.Handle() != nullptr
         && folder.Handle() != INVALID_HANDLE_VALUE) {
-        const std::vector<std::wstring> names = NamesBelow(installLocation, programPath);
+        const std::vector<std::wstring> names = NamesBelowInstall(installLocation, programPath);
         if (!names.empty())
             return OpenThroughFolder(folder.Handle(), names);
     }
     const std::wstring full = FullPathOf(programPath);
     if (full.empty())
         return ScopedHandle();
-    ScopedHandle program = OpenFollowing(VerbatimPath(full), kIdentityAccess, kShareAll);
+    ScopedHandle program = OpenEntry({nullptr, VerbatimPath(full), kIdentityAccess, kShareAll, AtLink::Follow}).handle;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!program.IsValid() || !::GetFileInformationByHandle(program.Get(), &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -82,7 +65,7 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
 bool IsRunningImage(HANDLE program)
 {
     FileIdentity wanted;
-    if (!ReadIdentity(program, wanted))
+    if (!ReadIdentity(program, wanted).Ok())
         return false;
     ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
@@ -92,9 +75,9 @@ bool IsRunningImage(HANDLE program)
         const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
         if (!process.IsValid())
             continue;
-        const ScopedHandle image = OpenProcessImage(process.Get());
+        const ScopedHandle image = OpenProcessImage(process.Get()).handle;
         FileIdentity running;
-        if (image.IsValid() && ReadIdentity(image.Get(), running) && running == wanted)
+        if (image.IsValid() && ReadIdentity(image.Get(), running).Ok() && running == wanted)
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "engine/safe_place.h"
 
+#include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
 #include "engine/portable/change_rights_rule.h"
@@ -73,7 +74,7 @@ bool ReadSecurity(HANDLE handle, ObjectSecurity& security)
 
 bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t rights)
 {
-    const ScopedHandle handle = OpenEntry(path, READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll, true);
+    const ScopedHandle handle = OpenEntry({nullptr, path, READ_CONTROL | FILE_READ_ATTRIBUTES, kShareAll}).handle;
     if (!handle.IsValid() || IsLink(handle.Get()))
         return false;
     ObjectSecurity security;

@@ -1,6 +1,7 @@
 #include "engine/shortcuts.h"
 
 #include "platform/child_entry.h"
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_access.h"
 #include "platform/portable/path_text.h"
@@ -19,14 +20,13 @@ Status DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
 {
     if (!IsSingleName(name))
         return Status::Win32(ERROR_INVALID_NAME);
-    const ScopedHandle entry = OpenEntry(JoinName(folder.realPath, name), kEntryDeleteAccess, kShareAll, false);
-    if (!entry.IsValid()) {
-        const Status opened = Status::Win32(::GetLastError());
-        return IsGone(opened) ? Status{} : opened;
-    }
-    if (!LiesInside(entry.Get(), folder))
+    const Opened entry
+        = OpenEntry({nullptr, JoinName(folder.realPath, name), kEntryDeleteAccess, kShareAll, AtLink::OpenIt, EntryKind::File});
+    if (!entry.handle.IsValid())
+        return IsGone(entry.status) ? Status{} : entry.status;
+    if (!LiesInside(entry.handle.Get(), folder))
         return Status::Win32(kErrorLedElsewhere);
-    const Status deleted = Status::Win32(DeleteThroughHandle(entry.Get()));
+    const Status deleted = DeleteThroughHandle(entry.handle.Get());
     return IsGone(deleted) ? Status{} : deleted;
 }
 
@@ -46,9 +46,9 @@ Status DeleteEntryInFolder(const std::wstring& folderPath, const std::wstring& n
     const std::wstring full = FullPathOf(folderPath);
     if (full.empty())
         return Status::Win32(ERROR_PATH_NOT_FOUND);
-    const ScopedHandle folder = OpenFollowing(VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll);
+    const Opened folder = OpenEntry({nullptr, VerbatimPath(full), FILE_READ_ATTRIBUTES, kShareAll, AtLink::Follow});
     HeldPlace place;
-    if (!folder.IsValid() || !ReadPlace(folder.Get(), place))
+    if (!folder.handle.IsValid() || !ReadPlace(folder.handle.Get(), place).Ok())
         return Status{};
     return DeleteNamedEntry(place, name);
 }

@@ -1,9 +1,13 @@
 #include "platform/child_entry.h"
 
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
 #include "platform/portable/path_text.h"
+#include "platform/real_path.h"
+
+#include <utility>
 
 namespace derovavuruv {
 
@@ -19,14 +23,15 @@ Status NativePlaceBelow(HANDLE entry, const std::wstring& rootNativeName)
 
 Status HoldChildFolder(HANDLE parent, const std::wstring& name, const std::wstring& rootNativeName, HeldChild& held)
 {
-    OpenFailure failure;
-    held.handle = OpenChild(parent, name, {kHeldFolderAccess, kHeldFolderShare, kOpenExisting, kFolderOnly}, failure);
+    Opened opened = OpenEntry({parent, name, kHeldFolderAccess, kHeldFolderShare, AtLink::OpenIt, EntryKind::Folder});
+    held.handle = std::move(opened.handle);
     held.canDelete = held.handle.IsValid();
     if (!held.handle.IsValid()) {
-        const Status refused = Status::Win32(failure.error);
+        const Status refused = opened.status;
         // Another program works in it (a console's current directory): it can still be listed.
-        if (IsInUseError(failure.error))
-            held.handle = OpenChild(parent, name, {kListOnlyAccess, kHeldFolderShare, kOpenExisting, kFolderOnly}, failure);
+        if (IsInUseError(refused.error))
+            held.handle
+                = OpenEntry({parent, name, kListOnlyAccess, kHeldFolderShare, AtLink::OpenIt, EntryKind::Folder}).handle;
         if (!held.handle.IsValid())
             return refused;
     }
@@ -56,26 +61,27 @@ Status HoldChildFolder(HANDLE parent, const std::wstring& name, const std::wstri
 // and deleted through the handle.
 Status DeleteChildFile(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName, ScopedHandle& inUse)
 {
-    OpenFailure failure;
     const bool opensLinksThemselves = SystemOpensLinksThemselves();
     if (opensLinksThemselves && PosixDeletionRefused()) {
-        const ScopedHandle deleting
-            = OpenChild(folder, name, {DELETE, kShareAll, kOpenExisting, kDeleteOnClose | kFileOnly}, failure);
-        if (deleting.IsValid())
+        EntryOpen deleting{folder, name, DELETE, kShareAll, AtLink::OpenIt, EntryKind::File};
+        deleting.deleteOnClose = true;
+        const Opened deleted = OpenEntry(deleting);
+        if (deleted.handle.IsValid())
             return Status{};
-        if (failure.error == ERROR_FILE_NOT_FOUND || failure.error == ERROR_PATH_NOT_FOUND
-            || failure.error == ERROR_SHARING_VIOLATION)
-            return Status::Win32(failure.error);
+        const DWORD error = deleted.status.error;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_SHARING_VIOLATION)
+            return deleted.status;
     }
-    ScopedHandle entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
+    Opened opened = OpenEntry({folder, name, kEntryDeleteAccess, kShareAll});
+    ScopedHandle entry = std::move(opened.handle);
     if (!entry.IsValid())
-        return Status::Win32(failure.error);
+        return opened.status;
     if (!opensLinksThemselves) {
         const Status place = NativePlaceBelow(entry.Get(), rootNativeName);
         if (!place.Ok())
             return place;
     }
-    const Status deleted = Status::Win32(DeleteThroughHandle(entry.Get()));
+    const Status deleted = DeleteThroughHandle(entry.Get());
     if (IsInUseError(deleted.error))
         inUse = std::move(entry);
     return deleted;
@@ -83,29 +89,31 @@ Status DeleteChildFile(HANDLE folder, const std::wstring& name, const std::wstri
 
 Status DeleteChildLink(HANDLE folder, const std::wstring& name, const HeldPlace& root)
 {
-    OpenFailure failure;
-    const ScopedHandle entry = OpenChild(folder, name, {kEntryDeleteAccess, kShareAll, kOpenExisting, 0}, failure);
-    if (!entry.IsValid())
-        return Status::Win32(failure.error);
-    if (!IsLink(entry.Get()) || !LiesInside(entry.Get(), root))
+    const Opened entry = OpenEntry({folder, name, kEntryDeleteAccess, kShareAll});
+    if (!entry.handle.IsValid())
+        return entry.status;
+    if (!IsLink(entry.handle.Get()) || !LiesInside(entry.handle.Get(), root))
         return Status::Win32(kErrorLedElsewhere);
-    return Status::Win32(DeleteThroughHandle(entry.Get()));
+    return DeleteThroughHandle(entry.handle.Get());
 }
 
 Status DeleteLinkAt(const std::wstring& path)
 {
-    const ScopedHandle parent = OpenFollowing(ParentFolderOf(path), FILE_READ_ATTRIBUTES, kShareAll);
+    const Opened parent = OpenEntry({nullptr, ParentFolderOf(path), FILE_READ_ATTRIBUTES, kShareAll, AtLink::Follow});
+    if (!parent.handle.IsValid())
+        return parent.status;
     HeldPlace container;
-    if (!parent.IsValid() || !ReadPlace(parent.Get(), container))
-        return Status::Win32(::GetLastError());
-    const ScopedHandle link = OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
-    if (!link.IsValid())
-        return Status::Win32(::GetLastError());
+    const Status placed = ReadPlace(parent.handle.Get(), container);
+    if (!placed.Ok())
+        return placed;
+    const Opened link = OpenEntry({nullptr, path, kEntryDeleteAccess, kShareAll, AtLink::OpenIt, EntryKind::Any});
+    if (!link.handle.IsValid())
+        return link.status;
     // Only the link itself goes: a handle on what it points to (as systems that ignore
     // FILE_FLAG_OPEN_REPARSE_POINT give) is left alone.
-    if (!IsLink(link.Get()) || !LiesInside(link.Get(), container))
+    if (!IsLink(link.handle.Get()) || !LiesInside(link.handle.Get(), container))
         return Status::Win32(kErrorLedElsewhere);
-    return Status::Win32(DeleteThroughHandle(link.Get()));
+    return DeleteThroughHandle(link.handle.Get());
 }
 
 }  // namespace derovavuruv

@@ -1,8 +1,6 @@
 #include "platform/handle_delete.h"
 
-#include "platform/held_access.h"
-#include "platform/held_folder.h"
-#include "platform/real_path.h"
+#include "platform/entry_open.h"
 #include "platform/scoped_handle.h"
 
 #include <atomic>
@@ -52,9 +50,9 @@ DWORD DeleteReadOnly(HANDLE handle, const FILE_BASIC_INFO& original)
     ScopedHandle reopened;
     HANDLE attributes = handle;
     if (!SetAttributes(handle, writable)) {
-        reopened.Reset(::ReOpenFile(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+        reopened = ReopenEntry(handle, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::OpenIt, EntryKind::Any)
+                       .handle;
         attributes = reopened.Get();
         if (!reopened.IsValid() || !SetAttributes(attributes, writable))
             return ERROR_ACCESS_DENIED;
@@ -68,54 +66,44 @@ DWORD DeleteReadOnly(HANDLE handle, const FILE_BASIC_INFO& original)
 
 }  // namespace
 
-DWORD DeleteThroughHandle(HANDLE handle)
+Status DeleteThroughHandle(HANDLE handle)
 {
     if (!g_extendedDispositionRefused.load(std::memory_order_relaxed)) {
         DispositionInfoEx extended{kDispositionDelete | kDispositionPosixSemantics | kDispositionIgnoreReadOnly};
         if (::SetFileInformationByHandle(handle, kFileDispositionInfoEx, &extended, sizeof(extended)))
-            return 0;
+            return Status{};
         const DWORD error = ::GetLastError();
         // Opened for deletion, read-only ignored, and still refused: the system will not delete the file while
         // it is mapped as a running program's image.
         if (error == ERROR_ACCESS_DENIED)
-            return ERROR_USER_MAPPED_FILE;
+            return Status::Win32(ERROR_USER_MAPPED_FILE);
         if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED && error != ERROR_INVALID_FUNCTION)
-            return error;
+            return Status::Win32(error);
         // The file system may refuse POSIX semantics alone (FAT); the plain request still works there.
         if (error != ERROR_NOT_SUPPORTED)
             g_extendedDispositionRefused.store(true, std::memory_order_relaxed);
     }
 
     if (SetDeleteDisposition(handle))
-        return 0;
+        return Status{};
     const DWORD error = ::GetLastError();
     if (error != ERROR_ACCESS_DENIED)
-        return error;
+        return Status::Win32(error);
 
     // Opened for deletion and still refused: either the read-only flag, or the system will not delete the file
     // at all while it is mapped as a running program's image.
     FILE_BASIC_INFO original{};
     if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &original, sizeof(original)))
-        return error;
+        return Status::Win32(error);
     if (!(original.FileAttributes & FILE_ATTRIBUTE_READONLY))
-        return ERROR_USER_MAPPED_FILE;
-    return DeleteReadOnly(handle, original);
+        return Status::Win32(ERROR_USER_MAPPED_FILE);
+    return Status::Win32(DeleteReadOnly(handle, original));
 }
 
 void ClearFolderReadOnly(HANDLE folder, DWORD attributes)
 {
     if (attributes & FILE_ATTRIBUTE_READONLY)
         SetAttributes(folder, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-}
-
-ScopedHandle OpenEntryForRemoval(const std::wstring& path)
-{
-    return OpenEntry(path, kEntryDeleteAccess, kShareAll, true);
-}
-
-bool RemoveThroughHandle(HANDLE entry)
-{
-    return !HasOtherNames(entry) && DeleteThroughHandle(entry) == 0;
 }
 
 bool PosixDeletionRefused()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -14,26 +15,17 @@ namespace derovavuruv {
 // access, nothing more: some systems (Wine among them) refuse write-attributes access to a read-only file.
 // A read-only entry is deleted too: where the system cannot ignore the flag, it is cleared through this handle
 // where the system allows that, else through a second handle reopened from this one (so no path and no link is
-// followed), and put back if the deletion fails or other hard links keep the data. Returns 0, or the Win32
+// followed), and put back if the deletion fails or other hard links keep the data. Refused with the Win32
 // error: ERROR_SHARING_VIOLATION and ERROR_LOCK_VIOLATION while another program holds the entry,
 // ERROR_USER_MAPPED_FILE for a mapped image (a running program's file), ERROR_DIR_NOT_EMPTY for a folder that
 // still holds something, ERROR_ACCESS_DENIED when the system simply refuses.
-DWORD DeleteThroughHandle(HANDLE handle);
+Status DeleteThroughHandle(HANDLE handle);
 
 // Clears the read-only flag of a folder through the handle held on it, so that what it holds can go: Wine keeps
 // the flag as the folder's Unix write permission, without which an ordinary user deletes nothing inside, and
 // changes it through any handle. Windows ignores the flag for what a folder holds, and refuses the change on a
 // handle that may not write attributes, as the held folders' handles may not: there nothing changes.
 void ClearFolderReadOnly(HANDLE folder, DWORD attributes);
-
-// Opens what stands at path itself, folders included, with the access that DeleteThroughHandle needs and every
-// sharing (others may hold it as they like). No more access: an ordinary user under Wine is refused a
-// read-only file opened to write its attributes, which DeleteThroughHandle clears without that.
-ScopedHandle OpenEntryForRemoval(const std::wstring& path);
-
-// Deletes the entry through its handle, read-only or not, but refuses a file that has other names: in the
-// private folder that can only be someone else's doing, and the names would share its attributes and content.
-bool RemoveThroughHandle(HANDLE entry);
 
 // The system has refused the one-call deletion with POSIX semantics (older Windows, Wine): known after the
 // first deletion through a handle.

@@ -1,5 +1,6 @@
 #include "platform/held_folder.h"
 
+#include "platform/entry_open.h"
 #include "platform/portable/path_text.h"
 #include "platform/real_path.h"
 
@@ -11,66 +12,12 @@
 namespace derovavuruv {
 namespace {
 
-constexpr ULONG kAlwaysOpenOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
-
-struct NtCalls {
-    decltype(&::NtCreateFile) create = nullptr;
-    ULONG(WINAPI* toError)(NTSTATUS) = nullptr;
-};
-
-// Found once; ntdll stays loaded for the life of the process.
-const NtCalls& Nt()
-{
-    static const NtCalls calls = [] {
-        NtCalls found;
-        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        if (ntdll) {
-            found.create = reinterpret_cast<decltype(found.create)>(
-                reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtCreateFile")));
-            found.toError = reinterpret_cast<decltype(found.toError)>(
-                reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
-        }
-        return found;
-    }();
-    return calls;
-}
-
 bool ReadTag(HANDLE entry, FILE_ATTRIBUTE_TAG_INFO& tag)
 {
     return ::GetFileInformationByHandleEx(entry, FileAttributeTagInfo, &tag, sizeof(tag)) != FALSE;
 }
 
 }  // namespace
-
-ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure)
-{
-    const NtCalls& nt = Nt();
-    if (!nt.create || !nt.toError) {
-        failure = {ERROR_PROC_NOT_FOUND, 0};
-        return ScopedHandle();
-    }
-    // A name with a separator would reach below the folder; the system would take ".." as a name, not go up.
-    if (name.empty() || name.size() > 0x7FFF / sizeof(wchar_t) || name.find_first_of(L"\\/") != std::wstring::npos) {
-        failure = {ERROR_INVALID_NAME, 0};
-        return ScopedHandle();
-    }
-    UNICODE_STRING objectName;
-    objectName.Buffer = const_cast<wchar_t*>(name.c_str());
-    objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
-    objectName.MaximumLength = objectName.Length;
-    OBJECT_ATTRIBUTES attributes;
-    InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, folder, how.security);
-    IO_STATUS_BLOCK status{};
-    HANDLE entry = nullptr;
-    const NTSTATUS result = nt.create(&entry, how.access | SYNCHRONIZE, &attributes, &status, nullptr,
-                                      FILE_ATTRIBUTE_NORMAL, how.share, how.disposition,
-                                      how.options | kAlwaysOpenOptions, nullptr, 0);
-    if (result < 0) {
-        failure = {nt.toError(result), result};
-        return ScopedHandle();
-    }
-    return ScopedHandle(entry);
-}
 
 bool SystemOpensLinksThemselves()
 {
@@ -111,21 +58,16 @@ std::wstring NativeNameOf(HANDLE handle)
 
 bool NativeNameLiesBelow(const std::wstring& name, const std::wstring& folderNativeName)
 {
-    if (folderNativeName.empty())
-        return false;
-    const size_t length = folderNativeName.size() + (folderNativeName.back() == L'\\' ? 0 : 1);
-    return name.size() > length && name[length - 1] == L'\\'
-        && ::CompareStringOrdinal(name.c_str(), static_cast<int>(folderNativeName.size()), folderNativeName.c_str(),
-                                  static_cast<int>(folderNativeName.size()), TRUE)
-        == CSTR_EQUAL;
+    return LiesBelow(name, folderNativeName, SamePathText);
 }
 
-DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
+Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     // The held handle shares no deletion but holds DELETE itself: the second one must share it.
-    const ScopedHandle reopened(::ReOpenFile(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                             FILE_FLAG_BACKUP_SEMANTICS));
+    const ScopedHandle reopened = ReopenEntry(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::Follow,
+                                              EntryKind::Any)
+                                      .handle;
     if (reopened.IsValid())
         folder = reopened.Get();
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
@@ -146,8 +88,8 @@ DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, s
             offset += info->NextEntryOffset;
         }
     }
-    const DWORD error = ::GetLastError();
-    return error == ERROR_NO_MORE_FILES ? 0 : error;
+    const Status ended = Status::LastError();
+    return ended.error == ERROR_NO_MORE_FILES ? Status{} : ended;
 }
 
 bool IsLink(HANDLE entry)
@@ -169,31 +111,31 @@ bool HasOtherNames(HANDLE entry)
     return !::GetFileInformationByHandle(entry, &info) || info.nNumberOfLinks > 1;
 }
 
-bool ReadIdentity(HANDLE entry, FileIdentity& identity)
+Status ReadIdentity(HANDLE entry, FileIdentity& identity)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(entry, &info))
-        return false;
+        return Status::LastError();
     identity.volume = info.dwVolumeSerialNumber;
     identity.indexHigh = info.nFileIndexHigh;
     identity.indexLow = info.nFileIndexLow;
-    return true;
+    return Status{};
 }
 
 bool IsStillAt(HANDLE held, const std::wstring& path)
 {
     const ScopedHandle there
-        = OpenEntry(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}).handle;
     FileIdentity heldIdentity;
     FileIdentity thereIdentity;
-    return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity)
-        && ReadIdentity(there.Get(), thereIdentity) && heldIdentity == thereIdentity;
+    return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity).Ok()
+        && ReadIdentity(there.Get(), thereIdentity).Ok() && heldIdentity == thereIdentity;
 }
 
-DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
+Status RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
 {
     if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || folderRealPath.compare(0, 4, L"\\\\?\\") != 0)
-        return ERROR_INVALID_NAME;
+        return Status::Win32(ERROR_INVALID_NAME);
     // "\\?\C:\..." in the native form the rename takes ("\??\C:\...").
     const std::wstring target = L"\\??\\" + JoinName(folderRealPath.substr(4), name);
     std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
@@ -203,8 +145,8 @@ DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const s
     rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
     target.copy(rename->FileName, target.size());
     return ::SetFileInformationByHandle(entry, FileRenameInfo, rename, static_cast<DWORD>(buffer.size()))
-        ? 0
-        : ::GetLastError();
+        ? Status{}
+        : Status::LastError();
 }
 
 }  // namespace derovavuruv

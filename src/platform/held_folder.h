@@ -1,14 +1,13 @@
 // Entries reached through the handle of the folder that holds them, never through a path: a child is opened by
-// its single name relative to its held parent (without following a link standing at that name), listed, renamed
-// and deleted through handles. While a folder is held without delete sharing nobody can rename it or put a link
-// in its place, so whatever is opened through it lies inside it, whatever happens above it.
-//
-// The relative open has no Win32 form; ntdll is in every process, so its calls are found there at first use
-// rather than imported. Used by the thread that removes (the worker, or the copy's main thread in a silent run),
-// and by the app as it relocates itself.
+// its single name relative to its held parent (OpenEntry with the folder as root, without following a link
+// standing at that name), listed, renamed and deleted through handles. While a folder is held without delete
+// sharing nobody can rename it or put a link in its place, so whatever is opened through it lies inside it,
+// whatever happens above it. Used by the thread that removes (the worker, or the copy's main thread in a silent
+// run), and by the app as it relocates itself.
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -16,36 +15,6 @@
 #include <string>
 
 namespace derovavuruv {
-
-// How a child is opened: the access, the sharing, and NtCreateFile's disposition (FILE_OPEN, FILE_CREATE,
-// FILE_OPEN_IF) and options (below). FILE_OPEN_REPARSE_POINT
-// and FILE_SYNCHRONOUS_IO_NONALERT are always added: a link is opened as the link, never as where it leads.
-// security, when given, is what an entry made by the open gets from its first moment.
-struct ChildOpen {
-    DWORD access = 0;
-    DWORD share = 0;
-    ULONG disposition = 1;
-    ULONG options = 0;
-    PSECURITY_DESCRIPTOR security = nullptr;
-};
-
-// NtCreateFile's values (winternl.h spells them; this header does not need all of it).
-constexpr ULONG kOpenExisting = 1;      // FILE_OPEN
-constexpr ULONG kCreateNew = 2;         // FILE_CREATE: made by this open, or refused
-constexpr ULONG kOpenOrCreate = 3;      // FILE_OPEN_IF
-constexpr ULONG kFolderOnly = 0x1;      // FILE_DIRECTORY_FILE
-constexpr ULONG kFileOnly = 0x40;       // FILE_NON_DIRECTORY_FILE
-constexpr ULONG kDeleteOnClose = 0x1000;  // FILE_DELETE_ON_CLOSE
-
-// The NTSTATUS of a refusal as well as its Win32 error: the Win32 form folds several refusals into one.
-struct OpenFailure {
-    DWORD error = 0;
-    LONG status = 0;
-};
-
-// Opens name, a single name, inside the folder the handle is open on (FILE_TRAVERSE or listing access is
-// enough). Empty on failure, with why in failure.
-ScopedHandle OpenChild(HANDLE folder, const std::wstring& name, const ChildOpen& how, OpenFailure& failure);
 
 // A link standing at a name is opened as the link under FILE_OPEN_REPARSE_POINT, as Windows does. Wine does
 // not: it opens what a link to a file points to, lists such a link as a plain file, and deletes the target
@@ -62,11 +31,11 @@ std::wstring NativeNameOf(HANDLE handle);
 bool NativeNameLiesBelow(const std::wstring& entryNativeName, const std::wstring& folderNativeName);
 
 // Every entry of the folder the handle is open on, "." and ".." left out, read in large batches: name and
-// attributes. 0, or the Win32 error that stopped the listing. It is read through a second handle reopened
+// attributes; refused with the Win32 error that stopped the listing. It is read through a second handle reopened
 // from this one (the same folder, whatever its path leads to by now) and closed at the end, so that what a
 // system keeps for a listing goes with it rather than staying as long as the folder is held (Wine keeps every
 // name it listed).
-DWORD ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
+Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
 
 // What the handle is open on is a link (a reparse point: a symlink, a junction, a mount point).
 bool IsLink(HANDLE entry);
@@ -87,7 +56,7 @@ struct FileIdentity {
         return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
     }
 };
-bool ReadIdentity(HANDLE entry, FileIdentity& identity);
+Status ReadIdentity(HANDLE entry, FileIdentity& identity);
 
 // The held entry is still the one standing at path (verbatim): opened there again without following a link, it
 // is the same file. A held folder cannot be renamed, but one above it can, and some systems then still report
@@ -96,8 +65,8 @@ bool IsStillAt(HANDLE held, const std::wstring& path);
 
 // Renames what the handle is open on (with DELETE access) to name inside the folder whose real path is
 // folderRealPath (verbatim, "\\?\C:\..."); the caller holds that folder, so that the path cannot lead
-// elsewhere. (Wine refuses a target named relative to a folder's handle.) 0 or the Win32 error
-// (ERROR_ALREADY_EXISTS, ERROR_NOT_SAME_DEVICE for another volume).
-DWORD RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name);
+// elsewhere. (Wine refuses a target named relative to a folder's handle.) Refused with ERROR_ALREADY_EXISTS, or
+// ERROR_NOT_SAME_DEVICE for another volume, among others.
+Status RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name);
 
 }  // namespace derovavuruv

@@ -1,5 +1,8 @@
 #include "platform/real_path.h"
 
+#include "platform/entry_open.h"
+#include "platform/portable/path_text.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +31,8 @@ std::wstring ReadText(Call call)
 bool IsReachableFolder(const std::wstring& path)
 {
     const ScopedHandle handle
-        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     AtLink::Follow}).handle;
     FILE_BASIC_INFO basic{};
     return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -52,25 +56,18 @@ std::wstring FinalPathOf(HANDLE handle)
     });
 }
 
-ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share)
-{
-    return ScopedHandle(
-        ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-}
-
 std::wstring RealPathFollowing(const std::wstring& path)
 {
     const ScopedHandle handle
-        = OpenFollowing(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     AtLink::Follow}).handle;
     return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
 }
 
 StandingEntry FindStandingEntry(const std::wstring& path)
 {
     StandingEntry standing;
-    std::wstring trimmed = path;
-    while (trimmed.size() > 3 && (trimmed.back() == L'\\' || trimmed.back() == L'/'))
-        trimmed.pop_back();
+    const std::wstring trimmed = WithoutTrailingSeparators(path);
     // The system reads the path and says where its last name begins: the parent is what comes before it, its
     // backslash kept (a root needs it; a folder opens with it as without).
     size_t lastName = 0;
@@ -101,11 +98,11 @@ StandingEntry FindStandingEntry(const std::wstring& path)
     return standing;
 }
 
-bool ReadLocation(HANDLE handle, FileLocation& location)
+Status ReadLocation(HANDLE handle, FileLocation& location)
 {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info))
-        return false;
+        return Status::LastError();
     std::vector<std::uint64_t> buffer(1024);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto* name = reinterpret_cast<FILE_NAME_INFO*>(buffer.data());
@@ -113,42 +110,36 @@ bool ReadLocation(HANDLE handle, FileLocation& location)
         if (::GetFileInformationByHandleEx(handle, FileNameInfo, name, size)) {
             location.volumeSerial = info.dwVolumeSerialNumber;
             location.pathOnVolume.assign(name->FileName, name->FileNameLength / sizeof(wchar_t));
-            return !location.pathOnVolume.empty();
+            return location.pathOnVolume.empty() ? Status::Win32(ERROR_INVALID_NAME) : Status{};
         }
-        if (::GetLastError() != ERROR_MORE_DATA)
-            return false;
+        const Status refused = Status::LastError();
+        if (refused.error != ERROR_MORE_DATA)
+            return refused;
         buffer.resize(buffer.size() + name->FileNameLength / sizeof(std::uint64_t) + 1);
     }
-    return false;
+    return Status::Win32(ERROR_MORE_DATA);
 }
 
 bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer)
 {
-    std::wstring folder = outer.pathOnVolume;
-    if (folder.empty() || inner.volumeSerial != outer.volumeSerial)
-        return false;
-    if (folder.back() != L'\\')
-        folder += L'\\';
-    return inner.pathOnVolume.size() > folder.size()
-        && SamePathText(inner.pathOnVolume.substr(0, folder.size()), folder);
+    return inner.volumeSerial == outer.volumeSerial && LiesBelow(inner.pathOnVolume, outer.pathOnVolume, SamePathText);
 }
 
-bool ReadPlace(HANDLE folder, HeldPlace& place)
+Status ReadPlace(HANDLE folder, HeldPlace& place)
 {
     place.realPath = FinalPathOf(folder);
-    return !place.realPath.empty() && ReadLocation(folder, place.location);
+    if (place.realPath.empty())
+        return Status::LastError();
+    return ReadLocation(folder, place.location);
 }
 
 bool LiesInside(HANDLE entry, const HeldPlace& folder)
 {
     const std::wstring real = FinalPathOf(entry);
-    std::wstring prefix = folder.realPath;
-    if (!prefix.empty() && prefix.back() != L'\\')
-        prefix += L'\\';
     if (!real.empty())
-        return real.size() > prefix.size() && SamePathText(real.substr(0, prefix.size()), prefix);
+        return LiesBelow(real, folder.realPath, SamePathText);
     FileLocation location;
-    return ReadLocation(entry, location) && IsStrictlyInside(location, folder.location);
+    return ReadLocation(entry, location).Ok() && IsStrictlyInside(location, folder.location);
 }
 
 bool SamePathText(const std::wstring& a, const std::wstring& b)
@@ -176,26 +167,10 @@ std::wstring VerbatimPath(const std::wstring& fullPath)
     return L"\\\\?\\" + fullPath;
 }
 
-ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD share, bool foldersToo)
-{
-    const DWORD flags = FILE_FLAG_OPEN_REPARSE_POINT | (foldersToo ? FILE_FLAG_BACKUP_SEMANTICS : 0);
-    return ScopedHandle(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
-}
-
 bool IsAt(HANDLE entry, const std::wstring& realPath)
 {
     const std::wstring actual = FinalPathOf(entry);
     return !actual.empty() && SamePathText(actual, realPath);
-}
-
-ScopedHandle OpenProcessImage(HANDLE process)
-{
-    std::vector<wchar_t> name(32768);
-    DWORD length = static_cast<DWORD>(name.size());
-    if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
-        return ScopedHandle();
-    return OpenEntry(std::wstring(name.data(), length), FILE_READ_ATTRIBUTES,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true);
 }
 
 }  // namespace derovavuruv

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -20,10 +21,6 @@ constexpr DWORD kErrorLedElsewhere = 4395;
 
 // The handle's real path in verbatim form; empty when the system cannot tell.
 std::wstring FinalPathOf(HANDLE handle);
-
-// Opens what a path leads to, links followed, folders too (for a folder that must be judged where it really
-// is, or a parent held while one name is opened in it). Empty on failure, with the error left in GetLastError.
-ScopedHandle OpenFollowing(const std::wstring& path, DWORD access, DWORD share);
 
 // Where a path really leads, links followed (a link's target, a parent folder moved elsewhere, a redirected
 // %TEMP%): the real path in verbatim form of what stands there, or empty when it cannot be opened.
@@ -50,7 +47,7 @@ struct FileLocation {
     DWORD volumeSerial = 0;
     std::wstring pathOnVolume;
 };
-bool ReadLocation(HANDLE handle, FileLocation& location);
+Status ReadLocation(HANDLE handle, FileLocation& location);
 
 // inner lies below outer (not at it) on the same volume.
 bool IsStrictlyInside(const FileLocation& inner, const FileLocation& outer);
@@ -60,7 +57,7 @@ struct HeldPlace {
     std::wstring realPath;
     FileLocation location;
 };
-bool ReadPlace(HANDLE folder, HeldPlace& place);
+Status ReadPlace(HANDLE folder, HeldPlace& place);
 
 // The entry a handle is open on lies below the held folder, as the handle tells: its real path says so, at the
 // cost of one question. Where the system cannot give the real path (Wine beyond MAX_PATH) the entry's
@@ -77,17 +74,7 @@ std::wstring FullPathOf(const std::wstring& path);
 // "C:\x" gives "\\?\C:\x" and "\\server\share\x" gives "\\?\UNC\server\share\x"; a verbatim path stays.
 std::wstring VerbatimPath(const std::wstring& fullPath);
 
-// Opens the entry at a path itself: a link there is opened as the link, never as what it points to (on
-// systems that honour FILE_FLAG_OPEN_REPARSE_POINT; callers check the handle either way). A folder is opened
-// only with foldersToo. Empty on failure, with the error left in GetLastError.
-ScopedHandle OpenEntry(const std::wstring& path, DWORD access, DWORD share, bool foldersToo);
-
 // The entry's real path is exactly realPath (ordinally, ignoring case).
 bool IsAt(HANDLE entry, const std::wstring& realPath);
-
-// The executable file a process was started from, opened under the name the system recorded when it mapped
-// the image (links already resolved then), never by a name we hold. Attributes only, which takes no part in
-// sharing, so that neither a held file nor the mapped image refuses the open.
-ScopedHandle OpenProcessImage(HANDLE process);
 
 }  // namespace derovavuruv

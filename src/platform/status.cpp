@@ -2,6 +2,12 @@
 
 namespace derovavuruv {
 
+Status Status::LastError()
+{
+    const DWORD error = ::GetLastError();
+    return Status{error == ERROR_SUCCESS ? static_cast<DWORD>(ERROR_GEN_FAILURE) : error, 0};
+}
+
 Status Status::Native(LONG ntStatus)
 {
     using ToWin32Function = ULONG(WINAPI*)(LONG status);

@@ -16,6 +16,9 @@ struct Status {
     bool Ok() const { return error == ERROR_SUCCESS; }
 
     static Status Win32(DWORD error) { return Status{error, 0}; }
+    // The calling thread's last error, read at once after the call that failed; never success, as a failed call
+    // that set none would otherwise pass for one.
+    static Status LastError();
     // A native call's status, with the Win32 error the system maps it to.
     static Status Native(LONG ntStatus);
 };

@@ -1,34 +1,16 @@
 #include "worker/started_uninstaller.h"
 
 #include "platform/held_folder.h"
+#include "platform/process_image.h"
 #include "platform/real_path.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <utility>
 #include <vector>
 
 namespace derovavuruv {
 namespace {
-
-// The process's image opened for reading: by the name the system recorded for it, and checked to be that very
-// file (the name could have been given to another file since).
-ScopedHandle OpenImageForReading(HANDLE process)
-{
-    const ScopedHandle image = OpenProcessImage(process);
-    std::vector<wchar_t> name(32768);
-    DWORD length = static_cast<DWORD>(name.size());
-    if (!image.IsValid() || !::QueryFullProcessImageNameW(process, 0, name.data(), &length))
-        return ScopedHandle();
-    ScopedHandle reading = OpenEntry(std::wstring(name.data(), length), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                     FILE_SHARE_READ | FILE_SHARE_DELETE, false);
-    FileIdentity recorded, opened;
-    if (!reading.IsValid() || !ReadIdentity(image.Get(), recorded) || !ReadIdentity(reading.Get(), opened)
-        || !(recorded == opened))
-        return ScopedHandle();
-    return reading;
-}
 
 bool SameContent(HANDLE a, HANDLE b)
 {
@@ -49,31 +31,6 @@ bool SameContent(HANDLE a, HANDLE b)
 }
 
 }  // namespace
-
-ScopedHandle OpenParentProcess()
-{
-    const DWORD self = ::GetCurrentProcessId();
-    DWORD parentId = 0;
-    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = snapshot.IsValid() && ::Process32FirstW(snapshot.Get(), &entry); more;
-         more = ::Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID == self) {
-            parentId = entry.th32ParentProcessID;
-            break;
-        }
-    }
-    if (parentId == 0)
-        return ScopedHandle();
-    ScopedHandle parent(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
-    FILETIME parentStart{}, ownStart{}, unused{};
-    if (!parent.IsValid() || !::GetProcessTimes(parent.Get(), &parentStart, &unused, &unused, &unused)
-        || !::GetProcessTimes(::GetCurrentProcess(), &ownStart, &unused, &unused, &unused)
-        || ::CompareFileTime(&parentStart, &ownStart) > 0)
-        return ScopedHandle();
-    return parent;
-}
 
 StartedUninstaller::StartedUninstaller()
     : m_refusal(L"the copy was not handed the started uninstaller (started directly with the run switch, or by "
@@ -102,7 +59,7 @@ bool StartedUninstaller::Confirm()
     if (!m_handed.IsValid())
         return !m_folder.empty();
     const ScopedHandle handed = std::move(m_handed);
-    const ScopedHandle ownImage = OpenImageForReading(::GetCurrentProcess());
+    const ScopedHandle ownImage = OpenProcessImageForReading(::GetCurrentProcess(), false).handle;
     LARGE_INTEGER start{};
     if (!ownImage.IsValid())
         Refuse(L"the copy's own image cannot be read");
@@ -124,9 +81,9 @@ StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
         started.Refuse(L"the handle the copy was told of is not open on a file");
         return started;
     }
-    const ScopedHandle ownImage = OpenProcessImage(::GetCurrentProcess());
+    const ScopedHandle ownImage = OpenProcessImage(::GetCurrentProcess()).handle;
     FileIdentity handed, own;
-    if (!ownImage.IsValid() || !ReadIdentity(ownImage.Get(), own) || !ReadIdentity(starter, handed)) {
+    if (!ownImage.IsValid() || !ReadIdentity(ownImage.Get(), own).Ok() || !ReadIdentity(starter, handed).Ok()) {
         started.Refuse(L"the copy's own image cannot be read");
         return started;
     }

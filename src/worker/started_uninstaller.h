@@ -24,10 +24,6 @@
 
 namespace derovavuruv {
 
-// The process that started this one, if it is still the same process (its ID not reused since); opened for
-// waiting on it and asking for its image.
-ScopedHandle OpenParentProcess();
-
 class StartedUninstaller {
 public:
     // Not known: the copy was handed nothing.

@@ -1,6 +1,7 @@
 #include "worker/uninstall_log.h"
 
 #include "engine/portable/install_location_rule.h"
+#include "platform/entry_open.h"
 #include "platform/portable/path_text.h"
 #include "platform/held_folder.h"
 #include "platform/real_path.h"
@@ -26,13 +27,6 @@ std::string Utf8(const std::wstring& text)
     return bytes;
 }
 
-std::wstring WithoutSeparatorAtEnd(std::wstring path)
-{
-    while (!path.empty() && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
 // The long form of an existing path, so that a folder asked for by its short name compares with its real path.
 std::wstring LongForm(const std::wstring& path)
 {
@@ -43,9 +37,7 @@ std::wstring LongForm(const std::wstring& path)
 
 bool IsInsideOrAt(const std::wstring& path, const std::wstring& folder)
 {
-    const std::wstring prefix = WithoutSeparatorAtEnd(folder) + L'\\';
-    return SamePathText(path, WithoutSeparatorAtEnd(folder))
-        || (path.size() > prefix.size() && SamePathText(path.substr(0, prefix.size()), prefix));
+    return IsAtOrBelow(path, WithoutTrailingSeparators(folder), SamePathText);
 }
 
 std::wstring InstallFolderRefusal()
@@ -97,16 +89,17 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
 
     // The folder with links followed, so that its real path tells whether any stood on the way. Held without
     // delete sharing while the name is opened in it: it cannot be renamed or replaced meanwhile.
-    const ScopedHandle folder
-        = OpenFollowing(folderPath, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const Opened openedFolder = OpenEntry({nullptr, folderPath, FILE_LIST_DIRECTORY | FILE_TRAVERSE | SYNCHRONIZE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE, AtLink::Follow});
+    const ScopedHandle& folder = openedFolder.handle;
     if (!folder.IsValid()) {
-        const DWORD error = ::GetLastError();
+        const DWORD error = openedFolder.status.error;
         m_refusal = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
         return;
     }
     const std::wstring realFolder = FinalPathOf(folder.Get());
     if (realFolder.empty() || ::GetFileType(folder.Get()) != FILE_TYPE_DISK
-        || !SamePathText(WithoutSeparatorAtEnd(realFolder), WithoutSeparatorAtEnd(VerbatimPath(LongForm(folderPath))))) {
+        || !SamePathText(WithoutTrailingSeparators(realFolder), WithoutTrailingSeparators(VerbatimPath(LongForm(folderPath))))) {
         m_refusal = L"its folder is really " + (realFolder.empty() ? std::wstring(L"elsewhere") : WithoutVerbatimPrefix(realFolder))
             + L" (a link or junction on the way)";
         return;
@@ -119,13 +112,13 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
         return;
     }
     // Only this one name is looked up, inside the held folder, and a link standing at it is not followed.
-    OpenFailure failure;
-    ScopedHandle file = OpenChild(folder.Get(), name,
-                                  {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   kOpenOrCreate, kFileOnly},
-                                  failure);
+    EntryOpen how{folder.Get(), name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  AtLink::OpenIt, EntryKind::File};
+    how.disposition = Disposition::OpenOrCreate;
+    Opened opened = OpenEntry(how);
+    ScopedHandle file = std::move(opened.handle);
     if (!file.IsValid()) {
-        const DWORD error = failure.error;
+        const DWORD error = opened.status.error;
         m_refusal = L"it cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
         return;
     }

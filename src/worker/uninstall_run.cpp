@@ -62,9 +62,7 @@ std::wstring LauncherFolderOf(const CInstallRecord& record)
 {
     if (!IsQualifiedFolderText(record.LauncherPath))
         return std::wstring();
-    std::wstring full = FullPathOf(record.LauncherPath);
-    while (full.size() > 3 && full.back() == L'\\')
-        full.pop_back();
+    const std::wstring full = WithoutTrailingSeparators(FullPathOf(record.LauncherPath));
     return full.empty() ? std::wstring() : RealPathFollowing(VerbatimPath(full));
 }
 
@@ -272,7 +270,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     if (startedUninstaller.moved.IsValid()) {
         // Outside the install now; once its program has ended it goes, or at the restart with this copy.
         const bool ended = !caller || caller->WaitForEnd(30000);
-        if (!ended || DeleteThroughHandle(startedUninstaller.moved.Get()) != 0)
+        if (!ended || !DeleteThroughHandle(startedUninstaller.moved.Get()).Ok())
             parking->DeleteAtRestart(startedUninstaller.movedTo);
     }
     return outcome;

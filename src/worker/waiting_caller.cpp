@@ -1,7 +1,7 @@
 #include "worker/waiting_caller.h"
 
 #include "engine/portable/product_key.h"
-#include "platform/real_path.h"
+#include "platform/process_image.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/started_uninstaller.h"
 
@@ -16,12 +16,6 @@ std::wstring ChannelName(const wchar_t* what, DWORD processId)
 DWORD* MapCode(HANDLE mapping)
 {
     return static_cast<DWORD*>(::MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(DWORD)));
-}
-
-std::wstring RealExecutablePath(HANDLE process)
-{
-    const ScopedHandle image = OpenProcessImage(process);
-    return image.IsValid() ? FinalPathOf(image.Get()) : std::wstring();
 }
 
 }  // namespace
@@ -65,7 +59,7 @@ DWORD OutcomeChannel::WaitForOutcome(HANDLE copyProcess) const
 
 std::unique_ptr<WaitingCaller> WaitingCaller::OfParent()
 {
-    ScopedHandle parent = OpenParentProcess();
+    ScopedHandle parent = OpenParentProcess().handle;
     if (!parent.IsValid())
         return nullptr;
     const DWORD parentId = ::GetProcessId(parent.Get());
@@ -77,7 +71,7 @@ std::unique_ptr<WaitingCaller> WaitingCaller::OfParent()
     caller->m_code = MapCode(caller->m_mapping.Get());
     if (!caller->m_code)
         return nullptr;
-    caller->m_executable = RealExecutablePath(parent.Get());
+    caller->m_executable = RealImagePathOf(parent.Get());
     caller->m_process = std::move(parent);
     return caller;
 }

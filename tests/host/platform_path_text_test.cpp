@@ -9,6 +9,18 @@ using derovavuruv::JoinName;
 using derovavuruv::JoinPath;
 using derovavuruv::ParentFolderOf;
 
+// Case folded for ASCII only: enough for these paths, as the system's ordinal comparison is for them.
+bool SameIgnoringAsciiCase(const std::wstring& a, const std::wstring& b)
+{
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
 TEST(JoinPath, PutsExactlyOneBackslashAndNormalisesNothing)
 {
     struct Case {
@@ -35,6 +47,7 @@ TEST(JoinName, PutsOneBackslashWhetherOrNotTheFolderEndsInOne)
     EXPECT_EQ(JoinName(L"\\\\?\\C:\\Games", L"a.txt"), L"\\\\?\\C:\\Games\\a.txt");
     EXPECT_EQ(JoinName(L"\\\\?\\C:\\", L"a.txt"), L"\\\\?\\C:\\a.txt");
     EXPECT_EQ(JoinName(L"C:\\", L"Games"), L"C:\\Games");
+    EXPECT_EQ(JoinName(L"\\\\?\\UNC\\server\\share\\temp", L"a"), L"\\\\?\\UNC\\server\\share\\temp\\a");
 }
 
 // The parent of every form of full path the removal meets; a root keeps its backslash, and a share's root is
@@ -62,6 +75,74 @@ TEST(ParentFolderOf, KeepsDriveAndShareRootsWhole)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParentFolderOf(c.path), std::wstring(c.parent)) << testing::PrintToString(std::wstring(c.path));
+}
+
+// Every root form keeps its backslash; separators of either kind go from the end of anything else.
+TEST(WithoutTrailingSeparators, StripsTheEndButNeverARoot)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* stripped;
+        size_t root;
+    };
+    const Case cases[] = {
+        {L"C:\\Games\\\\", L"C:\\Games", 3},
+        {L"C:\\Games/\\/", L"C:\\Games", 3},
+        {L"C:\\", L"C:\\", 3},
+        {L"C:\\\\", L"C:\\", 3},
+        {L"\\\\?\\C:\\", L"\\\\?\\C:\\", 7},
+        {L"\\\\?\\C:\\Games\\", L"\\\\?\\C:\\Games", 7},
+        {L"\\\\server\\share\\", L"\\\\server\\share\\", 15},
+        {L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\?\\UNC\\server\\share\\x", 21},
+        {L"\\\\server\\share", L"\\\\server\\share", 0},
+        {L"Games\\", L"Games", 0},
+        {L"\\\\", L"\\", 0},
+        {L"", L"", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(derovavuruv::WithoutTrailingSeparators(c.path), std::wstring(c.stripped))
+            << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(derovavuruv::RootLength(c.path), c.root) << testing::PrintToString(std::wstring(c.path));
+    }
+}
+
+// "Lies below" is decided at a backslash, never inside a name, and a folder's own trailing backslash (a root's)
+// counts as that backslash.
+TEST(LiesBelow, NamesTheWayDownOnlyFromAFolderBoundary)
+{
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* folder;
+        const wchar_t* names;  // joined by '|'; nullptr: not below
+        bool at;               // the path is the folder itself
+    };
+    const Case cases[] = {
+        {L"C:\\Games\\Brisklane\\bin\\Play.exe", L"C:\\Games\\Brisklane", L"bin|Play.exe", false},
+        {L"c:\\games\\BRISKLANE\\Play.exe", L"C:\\Games\\Brisklane", L"Play.exe", false},
+        {L"C:\\Games\\Brisklane\\\\bin\\\\Play.exe", L"C:\\Games\\Brisklane", L"bin|Play.exe", false},
+        {L"C:\\Games\\BrisklaneOld\\Play.exe", L"C:\\Games\\Brisklane", nullptr, false},
+        {L"C:\\Games\\Brisklane", L"C:\\Games\\Brisklane", nullptr, true},
+        {L"C:\\Games\\Brisklane\\", L"C:\\Games\\Brisklane", nullptr, false},
+        {L"C:\\Games", L"C:\\Games\\Brisklane", nullptr, false},
+        {L"C:\\Play.exe", L"C:\\", L"Play.exe", false},
+        {L"\\\\?\\C:\\Games\\x", L"\\\\?\\C:\\", L"Games|x", false},
+        {L"\\Device\\HarddiskVolume2\\Games\\x", L"\\Device\\HarddiskVolume2\\Games", L"x", false},
+        {L"C:\\Games\\x", L"", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const std::wstring where = std::wstring(c.path) + L" in " + c.folder;
+        const std::vector<std::wstring> names = derovavuruv::NamesBelow(c.path, c.folder, SameIgnoringAsciiCase);
+        std::wstring joined;
+        for (const std::wstring& name : names)
+            joined += (joined.empty() ? L"" : L"|") + name;
+        EXPECT_EQ(derovavuruv::LiesBelow(c.path, c.folder, SameIgnoringAsciiCase), c.names != nullptr)
+            << testing::PrintToString(where);
+        EXPECT_EQ(joined, std::wstring(c.names ? c.names : L"")) << testing::PrintToString(where);
+        EXPECT_EQ(derovavuruv::IsAtOrBelow(c.path, c.folder, SameIgnoringAsciiCase), c.at || c.names != nullptr)
+            << testing::PrintToString(where);
+    }
+    EXPECT_EQ(derovavuruv::LastNameOf(L"\\\\?\\C:\\Temp\\key-01\\~un.bin"), L"~un.bin");
+    EXPECT_EQ(derovavuruv::LastNameOf(L"~un.bin"), L"");
 }
 
 TEST(HasNameEndingInDotOrSpace, FindsEveryNameTheSystemWouldReadOtherwise)

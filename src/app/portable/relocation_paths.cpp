@@ -1,19 +1,13 @@
 #include "app/portable/relocation_paths.h"
 
 #include "app/portable/command_line.h"
+#include "platform/portable/path_text.h"
 
 namespace derovavuruv {
 
 std::wstring CopyPath(const std::wstring& privateFolder)
 {
-    return privateFolder + L"\\" + kCopyFileName;
-}
-
-std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& name)
-{
-    if (!realFolder.empty() && realFolder.back() == L'\\')
-        return realFolder + name;
-    return realFolder + L"\\" + name;
+    return JoinPath(privateFolder, kCopyFileName);
 }
 
 std::wstring PrivateFolderName(const std::wstring& productKey, const unsigned char* random, std::size_t count)

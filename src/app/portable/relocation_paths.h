@@ -9,9 +9,6 @@
 namespace derovavuruv {
 
 std::wstring CopyPath(const std::wstring& privateFolder);
-// A name inside a folder given by its real path, as the system reads it back from a handle: with exactly one
-// backslash between, also after a drive root, which alone comes back with a trailing backslash.
-std::wstring JoinRealPath(const std::wstring& realFolder, const std::wstring& name);
 // A private folder's name: the key, "-", and the random bytes in lower-case hexadecimal. Drawn afresh for every
 // run, so that nobody can have made a folder of that name beforehand.
 std::wstring PrivateFolderName(const std::wstring& productKey, const unsigned char* random, std::size_t count);

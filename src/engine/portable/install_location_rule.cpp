@@ -83,11 +83,7 @@ bool IsPlainName(const std::wstring& name)
 
 bool IsSameOrAncestor(const std::wstring& folder, const std::wstring& other, PathTextEquals equals)
 {
-    if (folder.empty() || other.size() < folder.size())
-        return false;
-    if (other.size() > folder.size() && other[folder.size()] != L'\\')
-        return false;
-    return equals(other.substr(0, folder.size()), folder);
+    return IsAtOrBelow(other, folder, equals);
 }
 
 bool IsSameFolder(const std::wstring& a, const std::wstring& b, PathTextEquals equals)

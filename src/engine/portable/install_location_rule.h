@@ -8,13 +8,12 @@
 // ordinal comparison, which folds all of Unicode as the file system does.
 #pragma once
 
+#include "platform/portable/path_text.h"
+
 #include <string>
 #include <vector>
 
 namespace derovavuruv {
-
-// True when the two path texts are equal, ignoring case.
-using PathTextEquals = bool (*)(const std::wstring& a, const std::wstring& b);
 
 struct ProtectedFolders {
     // Refused when the folder is one of these, contains one or lies below one: the Windows folder, other

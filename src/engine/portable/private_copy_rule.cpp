@@ -9,14 +9,13 @@ std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::w
                                  bool (*equals)(const std::wstring&, const std::wstring&))
 {
     const size_t slash = imageRealPath.rfind(L'\\');
-    if (slash == std::wstring::npos || !equals(imageRealPath.substr(slash + 1), kCopyFileName))
+    if (slash == std::wstring::npos || !equals(LastNameOf(imageRealPath), kCopyFileName))
         return std::wstring();
     const std::wstring folder = imageRealPath.substr(0, slash);
-    const size_t nameStart = folder.rfind(L'\\') + 1;
-    if (nameStart == 0 || !equals(JoinName(realPlace, folder.substr(nameStart)), folder))
+    const std::wstring name = LastNameOf(folder);
+    if (name.empty() || !equals(JoinName(realPlace, name), folder))
         return std::wstring();
     const std::wstring prefix = productKey + L"-";
-    const std::wstring name = folder.substr(nameStart);
     const bool ours = name.size() > prefix.size() && equals(name.substr(0, prefix.size()), prefix);
     return ours ? folder : std::wstring();
 }

@@ -24,8 +24,8 @@ std::wstring JoinName(const std::wstring& folder, const std::wstring& name)
 namespace {
 
 // Where the names of a full path begin, after its root: "C:\", "\\?\C:\", "\\server\share\",
-// "\\?\UNC\server\share\". npos when the path has no such root or nothing after it.
-size_t RootLength(const std::wstring& path)
+// "\\?\UNC\server\share\". npos when the path has no such root.
+size_t RootEnd(const std::wstring& path)
 {
     size_t at = 0;
     bool unc = false;
@@ -46,11 +46,73 @@ size_t RootLength(const std::wstring& path)
     return path.size() >= at + 3 && path[at + 1] == L':' && path[at + 2] == L'\\' ? at + 3 : std::wstring::npos;
 }
 
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+// The length of folder with one backslash after it, when path begins so; 0 otherwise.
+size_t PrefixOfFolder(const std::wstring& path, const std::wstring& folder, PathTextEquals equals)
+{
+    if (folder.empty())
+        return 0;
+    const size_t length = folder.size() + (folder.back() == L'\\' ? 0 : 1);
+    if (path.size() < length || path[length - 1] != L'\\' || !equals(path.substr(0, folder.size()), folder))
+        return 0;
+    return length;
+}
+
 }  // namespace
+
+size_t RootLength(const std::wstring& path)
+{
+    const size_t root = RootEnd(path);
+    return root == std::wstring::npos ? 0 : root;
+}
+
+std::wstring WithoutTrailingSeparators(const std::wstring& path)
+{
+    const size_t keep = std::max<size_t>(RootLength(path), 1);
+    size_t end = path.size();
+    while (end > keep && IsSeparator(path[end - 1]))
+        --end;
+    return path.substr(0, end);
+}
+
+std::wstring LastNameOf(const std::wstring& path)
+{
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(slash + 1);
+}
+
+bool LiesBelow(const std::wstring& path, const std::wstring& folder, PathTextEquals equals)
+{
+    const size_t prefix = PrefixOfFolder(path, folder, equals);
+    return prefix != 0 && path.size() > prefix;
+}
+
+bool IsAtOrBelow(const std::wstring& path, const std::wstring& folder, PathTextEquals equals)
+{
+    return (path.size() == folder.size() && !folder.empty() && equals(path, folder)) || LiesBelow(path, folder, equals);
+}
+
+std::vector<std::wstring> NamesBelow(const std::wstring& path, const std::wstring& folder, PathTextEquals equals)
+{
+    std::vector<std::wstring> names;
+    if (!LiesBelow(path, folder, equals))
+        return names;
+    for (size_t at = PrefixOfFolder(path, folder, equals); at <= path.size();) {
+        const size_t stop = std::min(path.find(L'\\', at), path.size());
+        if (stop > at)
+            names.push_back(path.substr(at, stop - at));
+        at = stop + 1;
+    }
+    return names;
+}
 
 std::wstring ParentFolderOf(const std::wstring& path)
 {
-    const size_t root = RootLength(path);
+    const size_t root = RootEnd(path);
     if (root == std::wstring::npos || root >= path.size())
         return std::wstring();
     const size_t slash = path.rfind(L'\\', path.size() - (path.back() == L'\\' ? 2 : 1));

@@ -9,9 +9,11 @@
 #include "app/relocation.h"
 #include "app/single_uninstall.h"
 #include "engine/engine_test_support.h"
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
 #include "engine/portable/product_key.h"
+#include "platform/portable/path_text.h"
 #include "platform/real_path.h"
 
 #include <gtest/gtest.h>
@@ -124,10 +126,7 @@ std::wstring FullPath(const std::wstring& path)
 {
     wchar_t buffer[MAX_PATH];
     DWORD n = GetFullPathNameW(path.c_str(), MAX_PATH, buffer, nullptr);
-    std::wstring full(buffer, n);
-    while (full.size() > 3 && full.back() == L'\\')
-        full.pop_back();
-    return full;
+    return derovavuruv::WithoutTrailingSeparators(std::wstring(buffer, n));
 }
 
 // The deletions and renames the system carries out at the next restart, in order: source, then target
@@ -204,17 +203,10 @@ std::vector<std::wstring> ReportLines()
     return lines;
 }
 
-std::wstring WithoutTrailingBackslash(std::wstring path)
-{
-    while (path.size() > 3 && path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
 // A private folder's name in temp: "<temp>\<key>-" and 32 hexadecimal digits.
 void ExpectFreshName(const std::wstring& temp, const std::wstring& folder)
 {
-    const std::wstring prefix = WithoutTrailingBackslash(temp) + L"\\" + kProductKey + L"-";
+    const std::wstring prefix = derovavuruv::WithoutTrailingSeparators(temp) + L"\\" + kProductKey + L"-";
     EXPECT_TRUE(folder.size() == prefix.size() + 32 && SameText(folder.substr(0, prefix.size()), prefix)) << Narrow(folder);
     EXPECT_EQ(folder.find_first_not_of(L"0123456789abcdef", prefix.size()), std::wstring::npos) << Narrow(folder);
 }
@@ -515,12 +507,12 @@ TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
 
     // The same bytes under another name are another file: the check is the file, not its content.
     {
-        ScopedHandle other = derovavuruv::OpenEntry(L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared, true);
+        ScopedHandle other = derovavuruv::OpenEntry({nullptr, L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared}).handle;
         ASSERT_TRUE(other.IsValid());
         EXPECT_FALSE(derovavuruv::StartHeldCopy(copyPath, folder, other.Get()).IsValid());
         EXPECT_FALSE(WaitForFile(kReport, 2000)) << "the wrong image ran";
     }
-    ScopedHandle held = derovavuruv::OpenEntry(copyPath, FILE_READ_DATA, readShared, true);
+    ScopedHandle held = derovavuruv::OpenEntry({nullptr, copyPath, FILE_READ_DATA, readShared}).handle;
     ASSERT_TRUE(held.IsValid());
     ScopedHandle process = derovavuruv::StartHeldCopy(copyPath, folder, held.Get());
     ASSERT_TRUE(process.IsValid());

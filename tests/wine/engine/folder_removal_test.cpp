@@ -4,6 +4,7 @@
 // victim folder of its own that is compared byte for byte and by attributes afterwards.
 #include "engine/folder_removal.h"
 #include "engine/kept_for_last.h"
+#include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
 #include "engine/parking_folder.h"
@@ -391,20 +392,19 @@ bool MakeChainDeeperThanAnyPath(const std::wstring& install, size_t levels, cons
 {
     ScopedHandle parent(CreateFileW(Long(install).c_str(), FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE,
                                                  kShare, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    using derovavuruv::EntryKind;
     for (size_t level = 0; level < levels && parent.IsValid(); ++level) {
-        derovavuruv::OpenFailure failure;
-        parent = derovavuruv::OpenChild(parent.Get(), name,
-                                        {FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_ADD_FILE, kShare,
-                                         derovavuruv::kOpenOrCreate, derovavuruv::kFolderOnly},
-                                        failure);
+        derovavuruv::EntryOpen folder{parent.Get(), name, FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_ADD_FILE, kShare,
+                                      derovavuruv::AtLink::OpenIt, EntryKind::Folder};
+        folder.disposition = derovavuruv::Disposition::OpenOrCreate;
+        parent = derovavuruv::OpenEntry(folder).handle;
     }
     if (!parent.IsValid())
         return false;
-    derovavuruv::OpenFailure failure;
-    return derovavuruv::OpenChild(parent.Get(), L"leaf.dat", {GENERIC_WRITE, kShare, derovavuruv::kOpenOrCreate,
-                                                              derovavuruv::kFileOnly},
-                                  failure)
-        .IsValid();
+    derovavuruv::EntryOpen leaf{parent.Get(), L"leaf.dat", GENERIC_WRITE, kShare, derovavuruv::AtLink::OpenIt,
+                                EntryKind::File};
+    leaf.disposition = derovavuruv::Disposition::OpenOrCreate;
+    return derovavuruv::OpenEntry(leaf).status.Ok();
 }
 
 TEST(FolderRemoval, AChainDeeperThanAnyPathIsRemovedOrReportedWithoutAStackPerLevel)
@@ -668,7 +668,7 @@ TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
         ASSERT_TRUE(last.moved.IsValid());
         EXPECT_TRUE(ExistsAt(last.movedTo));
         running.End();
-        EXPECT_EQ(derovavuruv::DeleteThroughHandle(last.moved.Get()), 0u);
+        EXPECT_TRUE(derovavuruv::DeleteThroughHandle(last.moved.Get()).Ok());
         last.moved.Close();
         EXPECT_FALSE(ExistsAt(last.movedTo));
         EXPECT_TRUE(PendingDeletionsIn(dir / L"Parking").empty());

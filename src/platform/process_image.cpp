@@ -1,0 +1,96 @@
+#include "platform/process_image.h"
+
+#include "platform/held_folder.h"
+#include "platform/real_path.h"
+
+#include <tlhelp32.h>
+
+#include <vector>
+
+namespace derovavuruv {
+
+Status ImagePathOf(HANDLE process, std::wstring& path)
+{
+    std::vector<wchar_t> name(32768);
+    DWORD length = static_cast<DWORD>(name.size());
+    if (!::QueryFullProcessImageNameW(process, 0, name.data(), &length))
+        return Status::LastError();
+    path.assign(name.data(), length);
+    return Status{};
+}
+
+namespace {
+
+Opened OpenImageNamed(const std::wstring& path)
+{
+    return OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE});
+}
+
+}  // namespace
+
+Opened OpenProcessImage(HANDLE process)
+{
+    std::wstring path;
+    const Status read = ImagePathOf(process, path);
+    return read.Ok() ? OpenImageNamed(path) : Opened{ScopedHandle(), read};
+}
+
+Opened OpenProcessImageForReading(HANDLE process, bool inheritable)
+{
+    std::wstring path;
+    if (const Status read = ImagePathOf(process, path); !read.Ok())
+        return {ScopedHandle(), read};
+    Opened image = OpenImageNamed(path);
+    if (!image.status.Ok())
+        return image;
+    // Verbatim, so that a folder deeper than MAX_PATH is no reason to fail.
+    EntryOpen how{nullptr, VerbatimPath(path), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                  FILE_SHARE_READ | FILE_SHARE_DELETE, AtLink::OpenIt, EntryKind::File};
+    how.inheritable = inheritable;
+    Opened reading = OpenEntry(how);
+    if (!reading.status.Ok())
+        return reading;
+    // The name may have been given to another file since the process started.
+    FileIdentity recorded, opened;
+    if (!ReadIdentity(image.handle.Get(), recorded).Ok() || !ReadIdentity(reading.handle.Get(), opened).Ok()
+        || !(recorded == opened))
+        return {ScopedHandle(), Status::Win32(ERROR_FILE_INVALID)};
+    return reading;
+}
+
+std::wstring RealImagePathOf(HANDLE process)
+{
+    const Opened image = OpenProcessImage(process);
+    return image.status.Ok() ? FinalPathOf(image.handle.Get()) : std::wstring();
+}
+
+Opened OpenParentProcess()
+{
+    const DWORD self = ::GetCurrentProcessId();
+    DWORD parentId = 0;
+    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.IsValid())
+        return {ScopedHandle(), Status::LastError()};
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ProcessID == self) {
+            parentId = entry.th32ParentProcessID;
+            break;
+        }
+    }
+    if (parentId == 0)
+        return {ScopedHandle(), Status::Win32(ERROR_NOT_FOUND)};
+    ScopedHandle parent(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
+    if (!parent.IsValid())
+        return {ScopedHandle(), Status::LastError()};
+    // Started after this one: the parent has ended and its ID was given to another process since.
+    FILETIME parentStart{}, ownStart{}, unused{};
+    if (!::GetProcessTimes(parent.Get(), &parentStart, &unused, &unused, &unused)
+        || !::GetProcessTimes(::GetCurrentProcess(), &ownStart, &unused, &unused, &unused)
+        || ::CompareFileTime(&parentStart, &ownStart) > 0)
+        return {ScopedHandle(), Status::Win32(ERROR_NOT_FOUND)};
+    return {std::move(parent), Status{}};
+}
+
+}  // namespace derovavuruv
