@@ -5,7 +5,7 @@
 #include "app/run_log.h"
 #include "app/run_main_dialog.h"
 #include "engine/portable/product_key.h"
-#include "framework/thread.h"
+#include "framework/win_app.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_session.h"
 #include "worker/uninstall_worker.h"
@@ -15,11 +15,12 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace derovavuruv {
 
-int RunCopy(const UnattendedOptions& options)
+int RunCopy(CWinApp& app, const UnattendedOptions& options)
 {
     // Before the copy opens anything itself, so that the value it was told cannot name a handle of its own.
     StartedUninstaller started
@@ -27,9 +28,11 @@ int RunCopy(const UnattendedOptions& options)
 
     // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
     // because its two registry writes need not hold up the window, and joined before the process ends.
-    frame::Thread restartCleanup;
-    if (!restartCleanup.Start([] { ScheduleCopyRemovalAtRestart(); }))
-        ScheduleCopyRemovalAtRestart();
+    std::thread restartCleanup([] { ScheduleCopyRemovalAtRestart(); });
+    struct Join {
+        std::thread& thread;
+        ~Join() { thread.join(); }
+    } joinAtEnd{restartCleanup};
 
     auto session = std::make_shared<UninstallSession>();
     session->log = OpenLog(options.logPath);
@@ -56,8 +59,8 @@ int RunCopy(const UnattendedOptions& options)
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
     InitCommonControlsEx(&controls);
-    // The window's run comes back after a crash or an update's restart, with the arguments it was started with.
-    ::RegisterApplicationRestart(ArgumentsAfterProgram(::GetCommandLineW()).c_str(), 0);
+    // Registers the window's run for a restart after a crash or an update.
+    app.CWinApp::InitInstance();
 
     RunMainDialog(session);
     if (session->RemovalRan())

@@ -4,9 +4,11 @@
 
 #include "app/portable/unattended_options.h"
 
+class CWinApp;
+
 namespace derovavuruv {
 
 // The exit code the process ends with.
-int RunCopy(const UnattendedOptions& options);
+int RunCopy(CWinApp& app, const UnattendedOptions& options);
 
 }  // namespace derovavuruv

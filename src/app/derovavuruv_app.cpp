@@ -4,11 +4,14 @@
 #include "app/first_process.h"
 #include "app/portable/command_line.h"
 
-#include <windows.h>
-
 namespace derovavuruv {
 
-int UninstallerApp::Run()
+CDeRovavuruvApp::CDeRovavuruvApp()
+{
+    m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
+}
+
+BOOL CDeRovavuruvApp::InitInstance()
 {
     // Before anything can load a DLL: only System32 is searched, never the folder we run from, which for
     // the copy is a folder inside a temporary folder.
@@ -20,8 +23,10 @@ int UninstallerApp::Run()
     // The switches for unattended use; without them both processes behave as they always have.
     const UnattendedOptions options = ParseUnattendedOptions(GetCommandLineW());
     if (CommandLineHasRunBin(GetCommandLineW()))
-        return RunCopy(options);
-    return RunFirstProcess(options);
+        m_nExitCode = RunCopy(*this, options);
+    else
+        m_nExitCode = RunFirstProcess(options);
+    return FALSE;
 }
 
 }  // namespace derovavuruv

@@ -2,15 +2,16 @@
 // (app/copy_process.h), and never enters a message loop.
 #pragma once
 
-#include "framework/application.h"
+#include "framework/win_app.h"
 
 namespace derovavuruv {
 
-class UninstallerApp : public frame::Application {
+class CDeRovavuruvApp : public CWinApp {
 public:
-    int Run() override;
+    CDeRovavuruvApp();
+    BOOL InitInstance() override;
 };
 
-extern UninstallerApp theApp;
+extern CDeRovavuruvApp theApp;
 
 }  // namespace derovavuruv

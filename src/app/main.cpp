@@ -5,10 +5,10 @@
 // The one application object. It lives here, beside the entry point, so that the test programs, which
 // link the rest of the program, carry none.
 namespace derovavuruv {
-UninstallerApp theApp;
+CDeRovavuruvApp theApp;
 }  // namespace derovavuruv
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    return derovavuruv::frame::RunApplication();
+    return AfxWinMain();
 }

@@ -1,22 +1,18 @@
 #include "framework/controls.h"
 
-namespace derovavuruv::frame {
-
-bool Button::Create(const wchar_t* caption, DWORD style, const RECT& rect, Window* parent, UINT id)
+BOOL CButton::Create(const wchar_t* caption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CreateControl(L"BUTTON", caption, style, rect, parent, id);
+    return CreateControl(L"BUTTON", caption, dwStyle, rect, pParentWnd, nID);
 }
 
-bool StaticText::Create(const wchar_t* text, DWORD style, const RECT& rect, Window* parent, UINT id)
+BOOL CStatic::Create(const wchar_t* text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CreateControl(L"STATIC", text, style, rect, parent, id);
+    return CreateControl(L"STATIC", text, dwStyle, rect, pParentWnd, nID);
 }
 
-bool ProgressBar::Create(DWORD style, const RECT& rect, Window* parent, UINT id)
+BOOL CProgressCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_PROGRESS_CLASS};
     ::InitCommonControlsEx(&icc);
-    return CreateControl(PROGRESS_CLASSW, L"", style, rect, parent, id);
+    return CreateControl(PROGRESS_CLASSW, L"", dwStyle, rect, pParentWnd, nID);
 }
-
-}  // namespace derovavuruv::frame

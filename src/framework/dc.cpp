@@ -1,40 +1,36 @@
 #include "framework/dc.h"
 
-namespace derovavuruv::frame {
-
-void Dc::FillSolidRect(const RECT& rc, COLORREF colour)
+void CDC::FillSolidRect(const RECT& rc, COLORREF crColor)
 {
-    COLORREF old = ::SetBkColor(m_dc, colour);
-    ::ExtTextOutW(m_dc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
-    ::SetBkColor(m_dc, old);
+    COLORREF old = ::SetBkColor(m_hDC, crColor);
+    ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(m_hDC, old);
 }
 
-Size Dc::TextExtent(const wchar_t* text, int length) const
+CSize CDC::GetTextExtent(const wchar_t* text, int length) const
 {
     SIZE size{0, 0};
-    ::GetTextExtentPoint32W(m_dc, text, length, &size);
-    return Size(size);
+    ::GetTextExtentPoint32W(m_hDC, text, length, &size);
+    return CSize(size);
 }
 
-PaintDc::PaintDc(HWND window) : m_window(window)
+CPaintDC::CPaintDC(HWND hWnd) : m_hWnd(hWnd)
 {
-    m_dc = ::BeginPaint(m_window, &m_paint);
+    m_hDC = ::BeginPaint(m_hWnd, &m_ps);
 }
 
-PaintDc::~PaintDc()
+CPaintDC::~CPaintDC()
 {
-    ::EndPaint(m_window, &m_paint);
+    ::EndPaint(m_hWnd, &m_ps);
 }
 
-ClientDc::ClientDc(HWND window) : m_window(window)
+CClientDC::CClientDC(HWND hWnd) : m_hWnd(hWnd)
 {
-    m_dc = ::GetDC(m_window);
+    m_hDC = ::GetDC(m_hWnd);
 }
 
-ClientDc::~ClientDc()
+CClientDC::~CClientDC()
 {
-    if (m_dc)
-        ::ReleaseDC(m_window, m_dc);
+    if (m_hDC)
+        ::ReleaseDC(m_hWnd, m_hDC);
 }
-
-}  // namespace derovavuruv::frame

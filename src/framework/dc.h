@@ -1,8 +1,8 @@
-// Device contexts: Dc (a non-owning HDC holder), PaintDc and ClientDc (a window's DC for one scope),
-// MemoryDc (an owned memory DC) and SelectedObject (one object selected for one scope).
+// Device contexts: CDC (a non-owning HDC holder), CPaintDC and CClientDC (a window's DC for one scope),
+// CMemoryDC (an owned memory DC) and CSelectObject (one object selected for one scope).
 //
-// Conventions: Dc owns nothing; the derived classes own their DC and give it back in their destructor,
-// on every path. None can be copied. A DC is used by the thread that obtained it. SelectedObject puts the
+// Conventions: CDC owns nothing; the derived classes own their DC and give it back in their destructor,
+// on every path. None can be copied. A DC is used by the thread that obtained it. CSelectObject puts the
 // previously selected object back before the DC itself goes, so declare it after the DC.
 #pragma once
 
@@ -10,89 +10,86 @@
 
 #include "framework/geometry.h"
 
-namespace derovavuruv::frame {
-
-class Dc {
+class CDC {
 public:
-    Dc() = default;
-    explicit Dc(HDC dc) : m_dc(dc) {}
-    Dc(const Dc&) = delete;
-    Dc& operator=(const Dc&) = delete;
+    CDC() = default;
+    explicit CDC(HDC hDC) : m_hDC(hDC) {}
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
 
-    HDC Handle() const { return m_dc; }
-    operator HDC() const { return m_dc; }
+    HDC GetSafeHdc() const { return m_hDC; }
+    operator HDC() const { return m_hDC; }
 
-    int SetBkMode(int mode) { return ::SetBkMode(m_dc, mode); }
-    COLORREF SetTextColor(COLORREF colour) { return ::SetTextColor(m_dc, colour); }
+    int SetBkMode(int nBkMode) { return ::SetBkMode(m_hDC, nBkMode); }
+    COLORREF SetTextColor(COLORREF crColor) { return ::SetTextColor(m_hDC, crColor); }
+    HGDIOBJ SelectObject(HGDIOBJ hObject) { return ::SelectObject(m_hDC, hObject); }
     // Keeps the DC's background colour as it was.
-    void FillSolidRect(const RECT& rc, COLORREF colour);
-    BOOL BitBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
+    void FillSolidRect(const RECT& rc, COLORREF crColor);
+    BOOL BitBlt(int x, int y, int nWidth, int nHeight, HDC hSrcDC, int xSrc, int ySrc, DWORD dwRop)
     {
-        return ::BitBlt(m_dc, x, y, width, height, source, sourceX, sourceY, rop);
+        return ::BitBlt(m_hDC, x, y, nWidth, nHeight, hSrcDC, xSrc, ySrc, dwRop);
     }
-    BOOL StretchBlt(int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
-                    int sourceHeight, DWORD rop)
+    BOOL StretchBlt(int x, int y, int nWidth, int nHeight, HDC hSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                    int nSrcHeight, DWORD dwRop)
     {
-        return ::StretchBlt(m_dc, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
+        return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, hSrcDC, xSrc, ySrc, nSrcWidth, nSrcHeight, dwRop);
     }
-    int DrawString(const wchar_t* text, int length, RECT* rc, UINT format)
+    int DrawText(const wchar_t* text, int length, RECT* rc, UINT nFormat)
     {
-        return ::DrawTextW(m_dc, text, length, rc, format);
+        return ::DrawTextW(m_hDC, text, length, rc, nFormat);
     }
-    Size TextExtent(const wchar_t* text, int length) const;
+    CSize GetTextExtent(const wchar_t* text, int length) const;
 
 protected:
-    HDC m_dc = nullptr;
+    HDC m_hDC = nullptr;
 };
 
 // BeginPaint/EndPaint for one WM_PAINT.
-class PaintDc : public Dc {
+class CPaintDC : public CDC {
 public:
-    explicit PaintDc(HWND window);
-    ~PaintDc();
+    explicit CPaintDC(HWND hWnd);
+    ~CPaintDC();
+    PAINTSTRUCT m_ps{};
 
 private:
-    HWND m_window;
-    PAINTSTRUCT m_paint{};
+    HWND m_hWnd;
 };
 
 // GetDC/ReleaseDC of a window's client area (the whole screen for a null window).
-class ClientDc : public Dc {
+class CClientDC : public CDC {
 public:
-    explicit ClientDc(HWND window);
-    ~ClientDc();
+    explicit CClientDC(HWND hWnd);
+    ~CClientDC();
 
 private:
-    HWND m_window;
+    HWND m_hWnd;
 };
 
 // CreateCompatibleDC/DeleteDC; a null reference makes it compatible with the screen.
-class MemoryDc : public Dc {
+class CMemoryDC : public CDC {
 public:
-    explicit MemoryDc(HDC reference) : Dc(::CreateCompatibleDC(reference)) {}
-    ~MemoryDc()
+    explicit CMemoryDC(HDC hReference) : CDC(::CreateCompatibleDC(hReference)) {}
+    ~CMemoryDC()
     {
-        if (m_dc)
-            ::DeleteDC(m_dc);
+        if (m_hDC)
+            ::DeleteDC(m_hDC);
     }
 };
 
-class SelectedObject {
+class CSelectObject {
 public:
-    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(object ? ::SelectObject(dc, object) : nullptr) {}
-    ~SelectedObject()
+    CSelectObject(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC), m_hOld(hObject ? ::SelectObject(hDC, hObject) : nullptr) {}
+    ~CSelectObject()
     {
-        if (m_previous)
-            ::SelectObject(m_dc, m_previous);
+        if (m_hOld)
+            ::SelectObject(m_hDC, m_hOld);
     }
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
+    CSelectObject(const CSelectObject&) = delete;
+    CSelectObject& operator=(const CSelectObject&) = delete;
     // False when the object could not be selected (or none was given).
-    explicit operator bool() const { return m_previous != nullptr; }
+    explicit operator bool() const { return m_hOld != nullptr; }
 
 private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
+    HDC m_hDC;
+    HGDIOBJ m_hOld;
 };
-
-}  // namespace derovavuruv::frame

@@ -2,66 +2,62 @@
 
 #include "framework/app_module.h"
 
-namespace derovavuruv::frame {
-
-INT_PTR Dialog::RunModal()
+INT_PTR CDialog::DoModal()
 {
-    HWND owner = m_parent ? m_parent->Handle() : ::GetActiveWindow();
-    return ::DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(m_templateId), owner, &Dialog::DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    HWND hOwner = m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : ::GetActiveWindow();
+    return ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), hOwner,
+                             &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
-bool Dialog::OnInitDialog()
+BOOL CDialog::OnInitDialog()
 {
-    return true;
+    return TRUE;
 }
 
-LRESULT Dialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG:
         // Never to Default: the dialog's own procedure would call DialogProc again.
-        return OnInitDialog() ? TRUE : FALSE;
+        return OnInitDialog();
     default:
-        return Window::WindowProc(message, wParam, lParam);
+        return CWnd::WindowProc(message, wParam, lParam);
     }
 }
 
-bool Dialog::OnCommand(WPARAM wParam, LPARAM lParam)
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam == 0 || HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case IDOK:
             OnOK();
-            return true;
+            return TRUE;
         case IDCANCEL:
             OnCancel();
-            return true;
+            return TRUE;
         default:
             break;
         }
     }
-    return Window::OnCommand(wParam, lParam);
+    return CWnd::OnCommand(wParam, lParam);
 }
 
 // Only WM_INITDIALOG is handled here. Afterwards the dialog is subclassed, every message goes through
 // WindowProc, and Default() reaches the platform's dialog procedure, which calls this one again: FALSE then
 // leaves the message to the platform.
-INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_INITDIALOG)
         return FALSE;
-    auto* dialog = reinterpret_cast<Dialog*>(lParam);
-    if (!dialog->Bind(window))
+    auto* pDialog = reinterpret_cast<CDialog*>(lParam);
+    if (!pDialog->SubclassWindow(hWnd))
         return TRUE;
     RECT before;
-    ::GetWindowRect(window, &before);
-    INT_PTR result = dialog->Dispatch(WM_INITDIALOG, wParam, lParam);
+    ::GetWindowRect(hWnd, &before);
+    INT_PTR result = pDialog->Dispatch(WM_INITDIALOG, wParam, lParam);
     RECT after;
-    if (::IsWindow(window) && ::GetWindowRect(window, &after) && after.left == before.left
-        && after.top == before.top && !(dialog->GetStyle() & DS_CENTER))
-        dialog->CenterWindow();
+    if (::IsWindow(hWnd) && ::GetWindowRect(hWnd, &after) && after.left == before.left && after.top == before.top
+        && !(pDialog->GetStyle() & DS_CENTER))
+        pDialog->CenterWindow();
     return result;
 }
-
-}  // namespace derovavuruv::frame

@@ -1,27 +1,27 @@
 #include "framework/gdi.h"
 
 #include "framework/app_module.h"
+#include "framework/dc.h"
 
-namespace derovavuruv::frame {
-
-bool Bitmap::Load(UINT id)
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
 {
     // As a DIB section the resource's pixels are copied as they are. A device-dependent bitmap would be
     // converted to the screen's format on every load, which made the skin's loads the largest part of the
     // time before the window shows; drawing and reading pixels work the same on both.
-    return Attach(::LoadImageW(ResourceModule(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    return Attach(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource), IMAGE_BITMAP, 0, 0,
+                               LR_CREATEDIBSECTION));
 }
 
-bool Bitmap::CreateCompatible(HDC dc, int width, int height)
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
 {
-    return Attach(::CreateCompatibleBitmap(dc, width, height));
+    return Attach(::CreateCompatibleBitmap(pDC->GetSafeHdc(), nWidth, nHeight));
 }
 
-int Bitmap::Describe(BITMAP* info) const
+int CBitmap::GetBitmap(BITMAP* pBitMap) const
 {
-    if (!Handle())
+    if (!GetSafeHandle())
         return 0;
-    return ::GetObjectW(Handle(), sizeof(BITMAP), info);
+    return ::GetObjectW(GetSafeHandle(), sizeof(BITMAP), pBitMap);
 }
 
 BITMAPINFO TopDownPixels32(int width, int height)
@@ -36,7 +36,7 @@ BITMAPINFO TopDownPixels32(int width, int height)
     return info;
 }
 
-FontSpec::FontSpec(const wchar_t* face, int height, int weight) : LOGFONTW{}
+CLogFont::CLogFont(const wchar_t* face, int height, int weight) : LOGFONTW{}
 {
     lfHeight = height;
     lfWeight = weight;
@@ -48,5 +48,3 @@ FontSpec::FontSpec(const wchar_t* face, int height, int weight) : LOGFONTW{}
     // As CreateFontW does: a longer name is cut to what the structure holds.
     lstrcpynW(lfFaceName, face ? face : L"", LF_FACESIZE);
 }
-
-}  // namespace derovavuruv::frame

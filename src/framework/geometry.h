@@ -1,4 +1,4 @@
-// Point, Size, Rect: the Win32 POINT, SIZE and RECT with the few conveniences the windows use.
+// CPoint, CSize, CRect: the Win32 POINT, SIZE and RECT with the few conveniences the windows use.
 //
 // Conventions: plain value types deriving from the Win32 structures, so that they pass wherever a POINT*,
 // SIZE* or RECT* is expected. They own nothing; any thread may use its own instances. Rectangles are
@@ -7,41 +7,38 @@
 
 #include <windows.h>
 
-namespace derovavuruv::frame {
-
-class Point : public POINT {
+class CPoint : public POINT {
 public:
-    Point() : POINT{0, 0} {}
-    Point(int px, int py) : POINT{px, py} {}
-    Point(POINT pt) : POINT(pt) {}
+    CPoint() : POINT{0, 0} {}
+    CPoint(int px, int py) : POINT{px, py} {}
+    CPoint(POINT pt) : POINT(pt) {}
     // The signed client coordinates packed into a mouse message's lParam.
-    explicit Point(LPARAM lParam) : POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))} {}
-    friend bool operator==(const POINT& a, const Point& b) { return a.x == b.x && a.y == b.y; }
+    explicit CPoint(LPARAM lParam)
+        : POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))} {}
+    friend bool operator==(const POINT& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
 };
 
-class Size : public SIZE {
+class CSize : public SIZE {
 public:
-    Size() : SIZE{0, 0} {}
-    Size(int width, int height) : SIZE{width, height} {}
-    Size(SIZE size) : SIZE(size) {}
+    CSize() : SIZE{0, 0} {}
+    CSize(int width, int height) : SIZE{width, height} {}
+    CSize(SIZE size) : SIZE(size) {}
 };
 
-class Rect : public RECT {
+class CRect : public RECT {
 public:
-    Rect() : RECT{0, 0, 0, 0} {}
-    Rect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    Rect(const RECT& rc) : RECT(rc) {}
-    Rect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
+    CRect() : RECT{0, 0, 0, 0} {}
+    CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
+    CRect(const RECT& rc) : RECT(rc) {}
+    CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
-    bool IsEmpty() const { return ::IsRectEmpty(this) != FALSE; }
-    bool Contains(POINT pt) const { return ::PtInRect(this, pt) != FALSE; }
+    BOOL IsRectEmpty() const { return ::IsRectEmpty(this); }
+    BOOL PtInRect(POINT pt) const { return ::PtInRect(this, pt); }
     // Compared by value: the pointer conversions below would otherwise compare addresses.
-    friend bool operator==(const Rect& a, const Rect& b) { return ::EqualRect(&a, &b) != FALSE; }
-    friend bool operator!=(const Rect& a, const Rect& b) { return !(a == b); }
+    friend bool operator==(const CRect& a, const CRect& b) { return ::EqualRect(&a, &b) != FALSE; }
+    friend bool operator!=(const CRect& a, const CRect& b) { return !(a == b); }
     operator RECT*() { return this; }
     operator const RECT*() const { return this; }
 };
-
-}  // namespace derovavuruv::frame

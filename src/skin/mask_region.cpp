@@ -2,7 +2,7 @@
 
 #include "framework/dc.h"
 #include "framework/gdi.h"
-#include "framework/window.h"
+#include "framework/wnd.h"
 
 namespace derovavuruv {
 
@@ -11,14 +11,14 @@ using skin::MaskRun;
 using skin::MaskSide;
 using skin::ScanMaskRuns;
 
-bool ReadMaskPixels(HBITMAP mask, HDC reference, std::vector<uint32_t>& pixels, int& width, int& height)
+bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height)
 {
     BITMAP bm{};
-    if (!mask || !::GetObjectW(mask, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+    if (!hMask || !::GetObjectW(hMask, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
         return false;
-    BITMAPINFO info = frame::TopDownPixels32(bm.bmWidth, bm.bmHeight);
+    BITMAPINFO info = TopDownPixels32(bm.bmWidth, bm.bmHeight);
     std::vector<uint32_t> bits(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
-    if (::GetDIBits(reference, mask, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS)
+    if (::GetDIBits(hReference, hMask, 0, static_cast<UINT>(bm.bmHeight), bits.data(), &info, DIB_RGB_COLORS)
         != bm.bmHeight)
         return false;
     pixels.swap(bits);
@@ -30,25 +30,25 @@ bool ReadMaskPixels(HBITMAP mask, HDC reference, std::vector<uint32_t>& pixels, 
 void UnionRuns(HRGN region, const std::vector<MaskRun>& runs)
 {
     for (const MaskRun& run : runs) {
-        frame::Region piece;
-        if (piece.CreateRect(run.left, run.top, run.right, run.bottom))
+        CRgn piece;
+        if (piece.CreateRectRgn(run.left, run.top, run.right, run.bottom))
             ::CombineRgn(region, region, piece, RGN_OR);
     }
 }
 
-HRGN MaskBitmapToRegion(HBITMAP mask, frame::Window* window)
+HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd)
 {
-    if (!mask)
+    if (!hMask)
         return nullptr;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     bool read;
     {
-        frame::ClientDc reference(window ? window->Handle() : nullptr);
-        read = ReadMaskPixels(mask, reference, pixels, width, height);
+        CClientDC reference(pWnd ? pWnd->GetSafeHwnd() : nullptr);
+        read = ReadMaskPixels(hMask, reference, pixels, width, height);
     }
-    frame::Region region;
-    if (region.CreateRect(0, 0, 0, 0) && read)
+    CRgn region;
+    if (region.CreateRectRgn(0, 0, 0, 0) && read)
         UnionRuns(region, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Inside));
     return region.Detach();
 }

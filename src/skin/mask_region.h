@@ -11,20 +11,18 @@
 
 #include "skin/portable/mask_rule.h"
 
-namespace derovavuruv {
+class CWnd;
 
-namespace frame {
-class Window;
-}  // namespace frame
+namespace derovavuruv {
 
 // The union of the mask's inside runs. NULL for a NULL mask; an empty region when nothing is inside.
 // Pixels beyond the mask's extent stay outside, so a window larger than its mask is cut down to it.
-HRGN MaskBitmapToRegion(HBITMAP mask, frame::Window* window);
+HRGN MaskBitmapToRegion(HBITMAP hMask, CWnd* pWnd);
 
 // The mask's pixels, read at once as 32-bit BGRA rows (top row first) rather than one GetPixel each: the
-// same 24-bit colours, without 322,240 calls for the main window. reference is the DC whose format the
+// same 24-bit colours, without 322,240 calls for the main window. hReference is the DC whose format the
 // bitmap was made for. False, and nothing filled, when the bitmap cannot be read.
-bool ReadMaskPixels(HBITMAP mask, HDC reference, std::vector<uint32_t>& pixels, int& width, int& height);
+bool ReadMaskPixels(HBITMAP hMask, HDC hReference, std::vector<uint32_t>& pixels, int& width, int& height);
 
 // Unions one rectangle per run into `region`, deleting each temporary region at once.
 void UnionRuns(HRGN region, const std::vector<skin::MaskRun>& runs);

@@ -1,4 +1,4 @@
-// SkinButton: an owner-drawn button whose face is a bitmap, the same in every state, and whose outline is a
+// CSkinButton: an owner-drawn button whose face is a bitmap, the same in every state, and whose outline is a
 // mask's shape. As a check box it toggles its own check state before the parent hears BN_CLICKED.
 //
 // Keyboard: every button is a tab stop and answers the dialog manager as a push button, so that Enter and
@@ -18,50 +18,52 @@
 
 #include <memory>
 
+class CDC;
+
 namespace derovavuruv {
 
-class SkinButton : public frame::Button {
+class CSkinButton : public CButton {
 public:
     // A bitmap ID of 0 means none; without a face the button stays 0 × 0 and unskinned (false).
     bool SkinAndPlace(UINT face, UINT mask, int x, int y);
-    void DrawItem(DRAWITEMSTRUCT* item) override;
-    // Reloads the faces and the outline at dpi and moves the button to its place there.
-    void ApplyDpi(UINT dpi);
+    void DrawItem(DRAWITEMSTRUCT* pDrawItemStruct) override;
+    // Reloads the faces and the outline at nDpi and moves the button to its place there.
+    void ApplyDpi(UINT nDpi);
 
     // The interaction state, for whoever watches the button.
-    bool IsHovering() const { return m_hovering; }
-    bool IsLButtonDown() const { return m_leftButtonDown; }
+    bool IsHovering() const { return m_bHovering; }
+    bool IsLButtonDown() const { return m_bLButtonDown; }
 
 protected:
-    void OnBind() override;
+    void PreSubclassWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    void OnLButtonDown(UINT flags, frame::Point point);
-    void OnLButtonUp(UINT flags, frame::Point point);
-    void OnMouseMove(UINT flags, frame::Point point);
-    void OnLButtonDblClk(UINT flags, frame::Point point);
-    void OnKillFocus(frame::Window* next);
-    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnKillFocus(CWnd* pNewWnd);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     LRESULT OnBmSetCheck(WPARAM wParam, LPARAM lParam);
     LRESULT OnBmGetCheck(WPARAM wParam, LPARAM lParam);
 
-    void DrawStateBitmap(frame::Dc* dc, HBITMAP face, const frame::Rect& rc);
+    void DrawStateBitmap(CDC* pDC, HBITMAP hFace, const CRect& rc);
     // The focus mark over the face just drawn, or the face once more in the skin's pink.
-    void DrawFocusMark(frame::Dc* dc, const frame::Rect& rc);
+    void DrawFocusMark(CDC* pDC, const CRect& rc);
     bool ShowsFocusMark(UINT itemState) const;
     LRESULT OnGetDlgCode();
     // True when the screen point lies over this button's shape (regions included).
-    bool IsOverButton(frame::Point screenPoint) const;
+    bool IsOverButton(CPoint screenPoint) const;
 
-    bool m_checked = false;
-    int m_kind = 0;  // 0 push button, BS_CHECKBOX check box
-    bool m_hovering = false;
-    bool m_leftButtonDown = false;
-    frame::Bitmap m_face;
-    frame::Bitmap m_mask;
+    bool m_bChecked = false;
+    int m_nKind = 0;  // 0 push button, BS_CHECKBOX check box
+    bool m_bHovering = false;
+    bool m_bLButtonDown = false;
+    CBitmap m_bmpFace;
+    CBitmap m_bmpMask;
 
-    // The face and the outline at m_dpi, from m_skin.
+    // The face and the outline at m_nDpi, from m_skin.
     void LoadSkinBitmaps();
 
     // What SkinAndPlace was given (at 96 DPI), for ApplyDpi; and the DPI the pictures are loaded at.
@@ -70,7 +72,7 @@ protected:
         int x, y;
     };
     Skin m_skin{};
-    UINT m_dpi = 96;
+    UINT m_nDpi = 96;
 };
 
 // What CreateSkinButton makes: fill the fields that matter, by name.
@@ -84,14 +86,8 @@ struct SkinButtonArgs {
     UINT mask = 0;
     // A check box keeps its check state; it shows the same face either way.
     bool checkBox = false;
-
-    // For tables of buttons filled by name.
-    SkinButtonArgs& Id(UINT value) { id = value; return *this; }
-    SkinButtonArgs& At(int left, int top) { x = left; y = top; return *this; }
-    SkinButtonArgs& Face(UINT picture, UINT outline) { face = picture; mask = outline; return *this; }
-    SkinButtonArgs& CheckBox() { checkBox = true; return *this; }
 };
 
-std::unique_ptr<SkinButton> CreateSkinButton(frame::Window* parent, const SkinButtonArgs& args);
+std::unique_ptr<CSkinButton> CreateSkinButton(CWnd* pParent, const SkinButtonArgs& args);
 
 }  // namespace derovavuruv

@@ -24,47 +24,47 @@ Function User32Function(const char* name)
 
 }  // namespace
 
-UINT WindowDpi(HWND window)
+UINT WindowDpi(HWND hWnd)
 {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
     static const auto getDpiForWindow = User32Function<GetDpiForWindowFunction>("GetDpiForWindow");
-    UINT dpi = getDpiForWindow && window ? getDpiForWindow(window) : 0;
+    UINT dpi = getDpiForWindow && hWnd ? getDpiForWindow(hWnd) : 0;
     if (!dpi) {
-        frame::ClientDc screen(nullptr);
+        CClientDC screen(nullptr);
         dpi = static_cast<UINT>(::GetDeviceCaps(screen, LOGPIXELSY));
     }
     return dpi ? dpi : kSkinDpi;
 }
 
-void KeepDialogDpiScalingOwn(HWND dialog)
+void KeepDialogDpiScalingOwn(HWND hDlg)
 {
     using SetBehaviorFunction = BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
     static const auto setBehavior = User32Function<SetBehaviorFunction>("SetDialogDpiChangeBehavior");
     if (setBehavior)
-        setBehavior(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+        setBehavior(hDlg, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
 }
 
-bool LoadBitmapForDpi(frame::Bitmap& bitmap, UINT id, UINT dpi, Resampling how)
+bool LoadBitmapForDpi(CBitmap& bitmap, UINT id, UINT dpi, Resampling how)
 {
-    if (!bitmap.Load(id))
+    if (!bitmap.LoadBitmap(id))
         return false;
     if (dpi == kSkinDpi)
         return true;
     BITMAP bm{};
-    bitmap.Describe(&bm);
+    bitmap.GetBitmap(&bm);
     Pixels source;
     source.width = bm.bmWidth;
     source.height = bm.bmHeight;
     source.data.resize(static_cast<size_t>(bm.bmWidth) * static_cast<size_t>(bm.bmHeight));
-    BITMAPINFO info = frame::TopDownPixels32(bm.bmWidth, bm.bmHeight);
+    BITMAPINFO info = TopDownPixels32(bm.bmWidth, bm.bmHeight);
     {
-        frame::ClientDc screen(nullptr);
+        CClientDC screen(nullptr);
         if (::GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), source.data.data(), &info, DIB_RGB_COLORS)
             != bm.bmHeight)
             return true;  // shown at its own size rather than not at all
     }
     const Pixels scaled = Resample(source, ScaleToDpi(bm.bmWidth, dpi), ScaleToDpi(bm.bmHeight, dpi), how);
-    BITMAPINFO scaledInfo = frame::TopDownPixels32(scaled.width, scaled.height);
+    BITMAPINFO scaledInfo = TopDownPixels32(scaled.width, scaled.height);
     void* bits = nullptr;
     HBITMAP section = ::CreateDIBSection(nullptr, &scaledInfo, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section)

@@ -12,15 +12,15 @@
 namespace derovavuruv {
 
 // The DPI of the monitor the window is on (per-monitor aware), else the system DPI; 96 when unknown.
-UINT WindowDpi(HWND window);
+UINT WindowDpi(HWND hWnd);
 
 // Keeps a dialog's size and children under our own control when the monitor's DPI changes: the skin
 // rescales itself, where the dialog manager would otherwise resize from the template's dialog units.
-void KeepDialogDpiScalingOwn(HWND dialog);
+void KeepDialogDpiScalingOwn(HWND hDlg);
 
 // Bitmap id at the size for dpi: the resource itself at 96, otherwise resampled (pictures smoothly, masks
 // to the nearest pixel, so that their outside stays pure white). False and empty when it is missing.
-bool LoadBitmapForDpi(frame::Bitmap& bitmap, UINT id, UINT dpi, skin::Resampling how);
+bool LoadBitmapForDpi(CBitmap& bitmap, UINT id, UINT dpi, skin::Resampling how);
 
 inline int ScaleToDpi(int value, UINT dpi)
 {

@@ -9,71 +9,68 @@ namespace derovavuruv {
 
 using skin::Resampling;
 
-std::unique_ptr<SkinProgress> CreateSkinProgress(frame::Window* parent, UINT id, int x, int y)
+std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
 {
-    auto bar = std::make_unique<SkinProgress>();
-    bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, frame::Rect(0, 0, 0, 0), parent, id);
-    bar->m_x = x;
-    bar->m_y = y;
-    bar->m_dpi = WindowDpi(parent ? parent->Handle() : nullptr);
+    auto bar = std::make_unique<CQzSkinProgressControl>();
+    bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 0, 0), pParent, nID);
+    bar->m_nX = x;
+    bar->m_nY = y;
+    bar->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
     bar->LoadSkin();
     bar->SetSkinRange(100);
     bar->SetSkinPos(0);
-    bar->ApplyDpi(bar->m_dpi);
+    bar->ApplyDpi(bar->m_nDpi);
     bar->ShowWindow(SW_HIDE);
     return bar;
 }
 
-void SkinProgress::ApplyDpi(UINT dpi)
+void CQzSkinProgressControl::ApplyDpi(UINT nDpi)
 {
-    if (dpi != m_dpi) {
-        m_dpi = dpi;
+    if (nDpi != m_nDpi) {
+        m_nDpi = nDpi;
         LoadSkin();
     }
     BITMAP bm{};
     {
-        frame::Bitmap mask;
-        if (mask.Load(IDB_PROGRESS_MASK))
-            mask.Describe(&bm);
+        CBitmap mask;
+        if (mask.LoadBitmap(IDB_PROGRESS_MASK))
+            mask.GetBitmap(&bm);
     }
     // Five rows more than the pictures, which the outline hides.
-    MoveWindow(ScaleToDpi(m_x, dpi), ScaleToDpi(m_y, dpi), ScaleToDpi(bm.bmWidth, dpi),
-               ScaleToDpi(bm.bmHeight + 5, dpi), TRUE);
+    MoveWindow(ScaleToDpi(m_nX, nDpi), ScaleToDpi(m_nY, nDpi), ScaleToDpi(bm.bmWidth, nDpi),
+               ScaleToDpi(bm.bmHeight + 5, nDpi), TRUE);
 }
 
-void SkinProgress::LoadSkin()
+void CQzSkinProgressControl::LoadSkin()
 {
-    m_fullBar.Delete();
-    m_emptyBar.Delete();
-    m_mask.Delete();
-    LoadBitmapForDpi(m_fullBar, IDB_PROGRESS_FILL, m_dpi, Resampling::Smooth);
-    LoadBitmapForDpi(m_emptyBar, IDB_PROGRESS_BAR, m_dpi, Resampling::Smooth);
-    frame::Region region;
-    if (LoadBitmapForDpi(m_mask, IDB_PROGRESS_MASK, m_dpi, Resampling::Nearest)
-        && region.Attach(MaskBitmapToRegion(m_mask, this)))
+    m_bmpFill.DeleteObject();
+    m_bmpBar.DeleteObject();
+    m_bmpMask.DeleteObject();
+    LoadBitmapForDpi(m_bmpFill, IDB_PROGRESS_FILL, m_nDpi, Resampling::Smooth);
+    LoadBitmapForDpi(m_bmpBar, IDB_PROGRESS_BAR, m_nDpi, Resampling::Smooth);
+    CRgn region;
+    if (LoadBitmapForDpi(m_bmpMask, IDB_PROGRESS_MASK, m_nDpi, Resampling::Nearest)
+        && region.Attach(MaskBitmapToRegion(m_bmpMask, this)))
         SetWindowRgn(region.Detach(), TRUE);
 }
 
-void SkinProgress::SetSkinRange(int upper)
+void CQzSkinProgressControl::SetSkinRange(int nUpper)
 {
-    m_fill.SetRange(upper);
+    m_fill.SetRange(nUpper);
+    SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, nUpper));
     Invalidate(FALSE);
-    Send(PBM_SETRANGE, 0, MAKELPARAM(0, upper));
 }
 
-void SkinProgress::SetSkinPos(int pos)
+void CQzSkinProgressControl::SetSkinPos(int nPos)
 {
-    m_fill.SetPos(pos);
-    // The whole bar before the native control hears of the position: a control that repaints at once
-    // (Wine's) then paints it whole, once, and one that does not leaves it to the next paint. Invalidated
-    // after the message, it would be painted a second time.
+    m_fill.SetPos(nPos);
+    SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_fill.Pos()), 0);
     Invalidate(FALSE);
-    Send(PBM_SETPOS, static_cast<WPARAM>(m_fill.Pos()), 0);
     // Screen readers hear of the new value by this event, which Wine's progress control does not raise.
-    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, Handle(), OBJID_CLIENT, CHILDID_SELF);
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
-LRESULT SkinProgress::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CQzSkinProgressControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
@@ -82,26 +79,26 @@ LRESULT SkinProgress::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;  // OnPaint covers the client area
     default:
-        return frame::ProgressBar::WindowProc(message, wParam, lParam);
+        return CProgressCtrl::WindowProc(message, wParam, lParam);
     }
 }
 
-void SkinProgress::OnPaint()
+void CQzSkinProgressControl::OnPaint()
 {
-    if (!m_emptyBar.Handle() || !m_fullBar.Handle()) {
+    if (!m_bmpBar.GetSafeHandle() || !m_bmpFill.GetSafeHandle()) {
         Default();
         return;
     }
-    frame::PaintDc dc(Handle());
-    frame::Rect rc;
+    CPaintDC dc(m_hWnd);
+    CRect rc;
     GetClientRect(&rc);
-    frame::MemoryDc memory(dc);
+    CMemoryDC memory(dc);
     {
-        frame::SelectedObject selected(memory, m_emptyBar);
+        CSelectObject selected(memory, m_bmpBar);
         dc.BitBlt(0, 0, rc.Width(), rc.Height(), memory, 0, 0, SRCCOPY);
     }
     {
-        frame::SelectedObject selected(memory, m_fullBar);
+        CSelectObject selected(memory, m_bmpFill);
         dc.BitBlt(0, 0, m_fill.FillWidth(rc.Width()), rc.Height(), memory, 0, 0, SRCCOPY);
     }
 }

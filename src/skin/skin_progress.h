@@ -1,4 +1,4 @@
-// SkinProgress: a native progress control painted from two pictures, the empty bar and the full
+// CQzSkinProgressControl: a native progress control painted from two pictures, the empty bar and the full
 // bar revealed from the left in proportion, and cut to the outline of a mask.
 //
 // Ownership: the control owns its three bitmaps; the window owns its region. The
@@ -17,26 +17,26 @@
 
 namespace derovavuruv {
 
-class SkinProgress : public frame::ProgressBar {
+class CQzSkinProgressControl : public CProgressCtrl {
 public:
     // Loads the three pictures and shapes the window; once, after the window exists.
     void LoadSkin();
-    // Lower bound 0. Both invalidate the whole bar: the native control repaints by itself only the part
-    // its own look would change, which would leave a stale fill. Each paints the bar once.
-    void SetSkinRange(int upper);
-    void SetSkinPos(int pos);
+    // Lower bound 0. Both also invalidate the bar: a native control that does not repaint by itself
+    // after a new range or position (Wine's, under a custom WM_PAINT) would otherwise show a stale fill.
+    void SetSkinRange(int nUpper);
+    void SetSkinPos(int nPos);
 
     const skin::ProgressFill& Fill() const { return m_fill; }
 
-    // Reloads the pictures and the outline at dpi and moves the bar to its place there.
-    void ApplyDpi(UINT dpi);
+    // Reloads the pictures and the outline at nDpi and moves the bar to its place there.
+    void ApplyDpi(UINT nDpi);
     // Where CreateSkinProgress put the bar, at 96 DPI.
-    int m_x = 0, m_y = 0;
-    UINT m_dpi = 96;
+    int m_nX = 0, m_nY = 0;
+    UINT m_nDpi = 96;
 
-    frame::Bitmap m_mask;
-    frame::Bitmap m_fullBar;
-    frame::Bitmap m_emptyBar;
+    CBitmap m_bmpMask;
+    CBitmap m_bmpFill;
+    CBitmap m_bmpBar;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -47,6 +47,6 @@ protected:
 
 // Creates the bar with its pictures: skinned, range 0..100 at 0, placed at (x, y) in the parent's client
 // area in the size of its mask plus five rows (which the region hides), and hidden.
-std::unique_ptr<SkinProgress> CreateSkinProgress(frame::Window* parent, UINT id, int x, int y);
+std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y);
 
 }  // namespace derovavuruv

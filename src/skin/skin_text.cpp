@@ -5,57 +5,57 @@
 
 namespace derovavuruv {
 
-std::unique_ptr<SkinText> CreateSkinText(frame::Window* parent, const SkinTextArgs& args)
+std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args)
 {
-    auto label = std::make_unique<SkinText>();
-    label->m_colour = args.colour;
-    label->m_fontHeight = args.fontHeight;
-    label->m_text = args.text;
-    label->m_fontWeight = args.fontWeight;
-    label->m_fontFace = args.fontFace;
-    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, frame::Rect(0, 0, 0, 0), parent, args.id);
+    auto label = std::make_unique<CQzSkinText>();
+    label->m_crText = args.colour;
+    label->m_nFontHeight = args.fontHeight;
+    label->m_strText = args.text;
+    label->m_nFontWeight = args.fontWeight;
+    label->m_strFaceName = args.fontFace;
+    label->Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | SS_NOTIFY, CRect(0, 0, 0, 0), pParent, args.id);
     label->ModifyStyleEx(0, WS_EX_TRANSPARENT | WS_EX_COMPOSITED, 0);
-    label->SetText(args.text.c_str());
-    label->m_x = args.x;
-    label->m_y = args.y;
-    label->m_cx = args.cx;
-    label->m_cy = args.cy;
-    label->m_dpi = WindowDpi(parent ? parent->Handle() : nullptr);
-    label->ApplyDpi(label->m_dpi);
+    label->SetWindowText(args.text);
+    label->m_nX = args.x;
+    label->m_nY = args.y;
+    label->m_nCx = args.cx;
+    label->m_nCy = args.cy;
+    label->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
+    label->ApplyDpi(label->m_nDpi);
     label->ShowWindow(SW_SHOW);
     return label;
 }
 
-void SkinText::ApplyDpi(UINT dpi)
+void CQzSkinText::ApplyDpi(UINT nDpi)
 {
-    m_dpi = dpi;
-    int cx = m_cx, cy = m_cy;
+    m_nDpi = nDpi;
+    int cx = m_nCx, cy = m_nCy;
     if (cx <= 0 && cy <= 0) {
-        frame::Size size = GetTextSize();
+        CSize size = GetTextSize();
         cx = size.cx;
         cy = size.cy;
     } else {
-        cx = ScaleToDpi(cx, dpi);
-        cy = ScaleToDpi(cy, dpi);
+        cx = ScaleToDpi(cx, nDpi);
+        cy = ScaleToDpi(cy, nDpi);
     }
-    MoveWindow(ScaleToDpi(m_x, dpi), ScaleToDpi(m_y, dpi), cx, cy, TRUE);
+    MoveWindow(ScaleToDpi(m_nX, nDpi), ScaleToDpi(m_nY, nDpi), cx, cy, TRUE);
 }
 
-bool SkinText::CreateLabelFont(frame::Font& font) const
+bool CQzSkinText::CreateLabelFont(CFont& font) const
 {
-    return font.Create(frame::FontSpec(m_fontFace.c_str(), ScaleToDpi(m_fontHeight, m_dpi), m_fontWeight));
+    return font.CreateFontIndirect(CLogFont(m_strFaceName, ScaleToDpi(m_nFontHeight, m_nDpi), m_nFontWeight));
 }
 
-frame::Size SkinText::GetTextSize()
+CSize CQzSkinText::GetTextSize()
 {
-    frame::ClientDc dc(Handle());
-    frame::Font font;
+    CClientDC dc(m_hWnd);
+    CFont font;
     CreateLabelFont(font);
-    frame::SelectedObject selected(dc, font);
-    return dc.TextExtent(m_text.c_str(), static_cast<int>(m_text.size()));
+    CSelectObject selected(dc, font);
+    return dc.GetTextExtent(m_strText, m_strText.GetLength());
 }
 
-LRESULT SkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CQzSkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_ERASEBKGND:
@@ -65,34 +65,34 @@ LRESULT SkinText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETTEXT:
         // Kept as the window text only: the static control would paint it at once, box and all.
-        return ::DefWindowProcW(Handle(), message, wParam, lParam);
+        return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
     case WM_LBUTTONUP:
         return Default();
     default:
-        return frame::StaticText::WindowProc(message, wParam, lParam);
+        return CStatic::WindowProc(message, wParam, lParam);
     }
 }
 
-void SkinText::OnPaint()
+void CQzSkinText::OnPaint()
 {
-    frame::PaintDc dc(Handle());
+    CPaintDC dc(m_hWnd);
     dc.SetBkMode(TRANSPARENT);
-    dc.SetTextColor(m_colour);
-    frame::Font font;
+    dc.SetTextColor(m_crText);
+    CFont font;
     CreateLabelFont(font);
     {
-        frame::SelectedObject selected(dc, font);
-        frame::Rect rc;
+        CSelectObject selected(dc, font);
+        CRect rc;
         GetClientRect(&rc);
         // DT_NOPREFIX in the measurement only: the drawing takes "&" as a mnemonic prefix.
-        frame::Rect calc = rc;
-        dc.DrawString(m_text.c_str(), static_cast<int>(m_text.size()), &calc,
+        CRect calc = rc;
+        dc.DrawText(m_strText, m_strText.GetLength(), &calc,
                     DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL);
         // A text taller than the label starts at the top and is cut at the bottom.
         rc.top += (rc.Height() - calc.Height()) / 2;
         if (rc.top < 0)
             rc.top = 0;
-        dc.DrawString(m_text.c_str(), static_cast<int>(m_text.size()), &rc, DT_WORDBREAK | DT_CENTER);
+        dc.DrawText(m_strText, m_strText.GetLength(), &rc, DT_WORDBREAK | DT_CENTER);
     }
 }
 

@@ -1,4 +1,4 @@
-// SkinText: a text label that draws only its glyphs, in its own colour and font, straight onto the
+// CQzSkinText: a text label that draws only its glyphs, in its own colour and font, straight onto the
 // picture of the dialog behind it. The text wraps at word boundaries within the label and the block of
 // lines is centred vertically.
 //
@@ -15,43 +15,42 @@
 #pragma once
 
 #include "framework/controls.h"
+#include "framework/cstring.h"
 #include "framework/gdi.h"
 
 #include <memory>
-#include <string>
-#include <utility>
 
 namespace derovavuruv {
 
-class SkinText : public frame::StaticText {
+class CQzSkinText : public CStatic {
 public:
     // The extent of the text as one line in the label's font.
-    virtual frame::Size GetTextSize();
+    virtual CSize GetTextSize();
 
-    COLORREF m_colour = ::GetSysColor(COLOR_BTNTEXT);
-    std::wstring m_text;
-    int m_fontHeight = 20;
-    int m_fontWeight = FW_NORMAL;
-    std::wstring m_fontFace;
+    COLORREF m_crText = ::GetSysColor(COLOR_BTNTEXT);
+    CString m_strText;
+    int m_nFontHeight = 20;
+    int m_nFontWeight = FW_NORMAL;
+    CString m_strFaceName;
 
-    // Moves and sizes the label for dpi and draws its font at that DPI.
-    void ApplyDpi(UINT dpi);
+    // Moves and sizes the label for nDpi and draws its font at that DPI.
+    void ApplyDpi(UINT nDpi);
     // Where CreateSkinText put the label, at 96 DPI; cx and cy as given.
-    int m_x = 0, m_y = 0, m_cx = 0, m_cy = 0;
-    UINT m_dpi = 96;
+    int m_nX = 0, m_nY = 0, m_nCx = 0, m_nCy = 0;
+    UINT m_nDpi = 96;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
     // The label's font, made into font; the caller keeps it only as long as one paint or measurement.
-    bool CreateLabelFont(frame::Font& font) const;
+    bool CreateLabelFont(CFont& font) const;
 };
 
 // What CreateSkinText makes: fill the fields that matter, by name. The look is the skin's: white bold glyphs
 // of one face.
 struct SkinTextArgs {
     UINT id = 0;
-    std::wstring text;
+    CString text;
     // In the parent's client area, at 96 DPI.
     int x = 0, y = 0;
     // Both 0 or less: as large as the text on one line; otherwise the label's size, the text wrapped within it.
@@ -61,14 +60,8 @@ struct SkinTextArgs {
     COLORREF colour = RGB(255, 255, 255);
     int fontWeight = FW_BOLD;
     const wchar_t* fontFace = L"微软雅黑";
-
-    // For tables of labels filled by name.
-    SkinTextArgs& Id(UINT value) { id = value; return *this; }
-    SkinTextArgs& Text(std::wstring value) { text = std::move(value); return *this; }
-    SkinTextArgs& At(int left, int top) { x = left; y = top; return *this; }
-    SkinTextArgs& FontHeight(int height) { fontHeight = height; return *this; }
 };
 
-std::unique_ptr<SkinText> CreateSkinText(frame::Window* parent, const SkinTextArgs& args);
+std::unique_ptr<CQzSkinText> CreateSkinText(CWnd* pParent, const SkinTextArgs& args);
 
 }  // namespace derovavuruv

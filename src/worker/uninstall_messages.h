@@ -6,8 +6,8 @@
 
 namespace derovavuruv {
 
-// wParam: an UninstallState below; lParam: with a final state from the worker, its run's UninstallOutcome
-// (worker/portable/uninstall_outcome.h), which says what message the dialog shows; else 0.
+// wParam: one of the UNINSTALL_* states below; lParam: with a final state from the worker, its run's
+// UninstallOutcome (worker/portable/uninstall_outcome.h), which says what message the dialog shows; else 0.
 constexpr UINT WM_UNINSTALL_STATE = WM_USER + 1;
 // Closes the dialog as its cancel button does; for whoever drives the window from outside.
 constexpr UINT WM_UNINSTALL_CLOSE = WM_USER + 100;
@@ -16,8 +16,9 @@ constexpr UINT WM_UNINSTALL_START = WM_USER + 101;
 // wParam: files handled so far; lParam: files listed. The last one of a run is (100, 100).
 constexpr UINT WM_UNINSTALL_PROGRESS = WM_USER + 102;
 
-// The states carried by WM_UNINSTALL_STATE. Succeeded and Failed are the worker's final states; after a
-// failed run the dialog asks again.
-enum class UninstallState : WPARAM { Asking = 0, Running = 1, Succeeded = 2, Failed = 3 };
+// States carried by WM_UNINSTALL_STATE. A failed run goes back to the asking state.
+constexpr int UNINSTALL_FAILED = 0;
+constexpr int UNINSTALL_RUNNING = 1;
+constexpr int UNINSTALL_SUCCEEDED = 2;
 
 }  // namespace derovavuruv

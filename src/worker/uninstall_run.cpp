@@ -122,7 +122,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
         PostReliably(dialogWindow, message, wParam, lParam, services.post);
     };
-    post(WM_UNINSTALL_STATE, static_cast<WPARAM>(UninstallState::Running), 0);
+    post(WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
 
     // Read the record.
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();

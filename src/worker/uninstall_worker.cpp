@@ -7,18 +7,20 @@
 namespace derovavuruv {
 namespace {
 
-// The thread's body. start is the thread's own copy, so that nothing it reads belongs to the dialog.
-void RunWorker(const UninstallStart& start)
+// The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes.
+UINT __cdecl UninstallThreadProc(LPVOID pParam)
 {
+    const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
     UninstallServices services;
-    services.session = start.session.get();
-    services.startedUninstaller = start.session ? &start.session->startedUninstaller : nullptr;
-    const UninstallOutcome outcome = RunUninstallOn(start.dialogWindow, services);
-    if (start.session)
-        start.session->Settle(outcome);
+    services.session = start->session.get();
+    services.startedUninstaller = start->session ? &start->session->startedUninstaller : nullptr;
+    const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
+    if (start->session)
+        start->session->Settle(outcome);
     // The dialog may be gone by now; a post to a window that no longer exists fails and is dropped.
-    const UninstallState last = RanToEnd(outcome) ? UninstallState::Succeeded : UninstallState::Failed;
-    PostReliably(start.dialogWindow, WM_UNINSTALL_STATE, static_cast<WPARAM>(last), static_cast<LPARAM>(outcome));
+    PostReliably(start->dialogWindow, WM_UNINSTALL_STATE, RanToEnd(outcome) ? UNINSTALL_SUCCEEDED : UNINSTALL_FAILED,
+                 static_cast<LPARAM>(outcome));
+    return 0;
 }
 
 }  // namespace
@@ -34,11 +36,19 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     return outcome;
 }
 
-frame::Thread StartUninstallWorker(const UninstallStart& start)
+std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start)
 {
-    frame::Thread thread;
-    thread.Start([start] { RunWorker(start); });
-    return thread;
+    auto record = std::make_unique<UninstallStart>(start);
+    CWinThread* thread = AfxBeginThread(UninstallThreadProc, record.get(), THREAD_PRIORITY_NORMAL, 0,
+                                        CREATE_SUSPENDED, nullptr);
+    if (!thread)
+        return nullptr;
+    // From here the record is the thread's.
+    record.release();
+    std::unique_ptr<CWinThread> owned(thread);
+    owned->m_bAutoDelete = FALSE;
+    owned->ResumeThread();
+    return owned;
 }
 
 }  // namespace derovavuruv

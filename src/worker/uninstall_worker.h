@@ -4,7 +4,7 @@
 // state, and the dialog shows the user what that outcome calls for on its own thread.
 #pragma once
 
-#include "framework/thread.h"
+#include "framework/win_thread.h"
 #include "worker/uninstall_session.h"
 
 #include <windows.h>
@@ -22,11 +22,12 @@ struct UninstallStart {
     std::shared_ptr<UninstallSession> session;
 };
 
-// Starts a worker on a copy of start and returns at once. The caller owns the thread: letting go of it waits
-// for the worker to end. Empty (not Started) when no thread could be started. The worker's last act is its
-// final state: WM_UNINSTALL_STATE with UninstallState::Succeeded when the removal ran to its end,
-// UninstallState::Failed when it stopped at a check, and the UninstallOutcome as lParam.
-frame::Thread StartUninstallWorker(const UninstallStart& start);
+// Starts a worker on a copy of start and returns at once. The caller owns the thread object (it does not
+// delete itself) and may wait on its m_hThread; destroying it does not stop the thread. nullptr when no
+// thread could be started. The worker's last act is its final state: WM_UNINSTALL_STATE with
+// UNINSTALL_SUCCEEDED when the removal ran to its end, UNINSTALL_FAILED when it stopped at a check, and the
+// UninstallOutcome as lParam.
+std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start);
 
 // Silent mode: the whole run on the calling thread, with no window and no message at any point; the outcome
 // is settled in the session too.

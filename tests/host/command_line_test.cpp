@@ -62,24 +62,4 @@ TEST(CommandLine, TheStarterHandleIsOneWellFormedArgumentAndComesBackAsItWasWrit
         EXPECT_EQ(derovavuruv::StarterHandleValue(c.commandLine), c.value) << testing::PrintToString(c.commandLine);
 }
 
-// A restart runs the copy with these arguments again: a path cut wrongly would hand it a piece of its own path.
-TEST(CommandLine, ARestartGetsTheArgumentsAsWrittenAfterTheProgram)
-{
-    struct Given {
-        std::wstring commandLine;
-        std::wstring arguments;
-    };
-    const Given cases[] = {
-        {L"\"C:\\Windows\\Temp\\{K}-1\\~un.bin\" -runbin -starter:1C /S", L"-runbin -starter:1C /S"},
-        {L"\"C:\\Program Files\\a b\\~un.bin\"\t  -runbin", L"-runbin"},
-        {L"C:\\Temp\\~un.bin -runbin \"/LOG=C:\\a b.log\"", L"-runbin \"/LOG=C:\\a b.log\""},
-        {L"\"C:\\no end quote -runbin", L""},
-        {L"C:\\Temp\\~un.bin", L""},
-        {L"", L""},
-    };
-    for (const Given& c : cases)
-        EXPECT_EQ(derovavuruv::ArgumentsAfterProgram(c.commandLine), c.arguments)
-            << testing::PrintToString(c.commandLine);
-}
-
 }  // namespace

@@ -56,19 +56,4 @@ std::uintptr_t StarterHandleValue(const std::wstring& commandLine)
     return seen == 1 ? found : 0;
 }
 
-std::wstring ArgumentsAfterProgram(const std::wstring& commandLine)
-{
-    size_t at = 0;
-    if (at < commandLine.size() && commandLine[at] == L'"') {
-        at = commandLine.find(L'"', at + 1);
-        at = at == std::wstring::npos ? commandLine.size() : at + 1;
-    } else {
-        while (at < commandLine.size() && commandLine[at] != L' ' && commandLine[at] != L'\t')
-            ++at;
-    }
-    while (at < commandLine.size() && (commandLine[at] == L' ' || commandLine[at] == L'\t'))
-        ++at;
-    return commandLine.substr(at);
-}
-
 }  // namespace derovavuruv

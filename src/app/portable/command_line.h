@@ -25,8 +25,4 @@ std::wstring StarterSwitch(std::uintptr_t handleValue);
 // 0 when there is none, when it is malformed, or when there are several (nobody can say which one counts).
 std::uintptr_t StarterHandleValue(const std::wstring& commandLine);
 
-// What follows the program's own path (quoted or not) and the blanks after it, as the system wants the command
-// line of a restart: the arguments as they were written.
-std::wstring ArgumentsAfterProgram(const std::wstring& commandLine);
-
 }  // namespace derovavuruv

@@ -11,19 +11,19 @@ public:
     // Clamped to the range in force now; a later range does not clamp it again.
     void SetPos(int pos);
 
-    int Upper() const { return m_upper; }
-    int Pos() const { return m_pos; }
-    int Range() const { return m_range; }
+    int Upper() const { return m_nUpper; }
+    int Pos() const { return m_nPos; }
+    int Range() const { return m_nRange; }
 
     // Pixels of the full-bar picture shown in a bar `width` pixels wide: width × pos / range, truncated.
     // Worked out in 64 bits so that a file count in the millions cannot wrap; kept within 0..width.
     int FillWidth(int width) const;
 
 private:
-    int m_lower = 0;
-    int m_upper = 100;
-    int m_range = 100;
-    int m_pos = 0;
+    int m_nLower = 0;
+    int m_nUpper = 100;
+    int m_nRange = 100;
+    int m_nPos = 0;
 };
 
 }  // namespace derovavuruv::skin

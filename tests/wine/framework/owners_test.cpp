@@ -1,20 +1,16 @@
-// The framework's owners of handles and threads, each releasing what it holds exactly when it says and
-// nothing it has handed over, and the binding of windows to their objects.
+// The framework's owners of handles and threads: each releases what it holds exactly when it says, and
+// nothing it has handed over.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
-#include <thread>
+#include <memory>
 #include <utility>
 
-#include "framework/controls.h"
 #include "framework/gdi.h"
-#include "framework/thread.h"
 #include "platform/scoped_handle.h"
+#include "framework/win_thread.h"
 
 namespace {
-
-namespace frame = derovavuruv::frame;
 
 bool IsOpenKernelHandle(HANDLE handle)
 {
@@ -84,12 +80,12 @@ TEST(GdiObjects, DeletedWithTheirOwnerUnlessDetached)
     HGDIOBJ region = nullptr;
     HGDIOBJ font = nullptr;
     {
-        frame::Region rgn;
-        ASSERT_TRUE(rgn.CreateRect(0, 0, 10, 10));
-        region = rgn.Handle();
-        frame::Font fnt;
-        ASSERT_TRUE(fnt.Create(frame::FontSpec(L"Tahoma", 20, FW_BOLD)));
-        font = fnt.Handle();
+        CRgn rgn;
+        ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 10, 10));
+        region = rgn.GetSafeHandle();
+        CFont fnt;
+        ASSERT_TRUE(fnt.CreateFontIndirect(CLogFont(L"Tahoma", 20, FW_BOLD)));
+        font = fnt.GetSafeHandle();
         EXPECT_TRUE(IsLiveGdiObject(region));
         EXPECT_TRUE(IsLiveGdiObject(font));
     }
@@ -99,89 +95,69 @@ TEST(GdiObjects, DeletedWithTheirOwnerUnlessDetached)
     // A region handed on (to SetWindowRgn, say) belongs to whoever took it.
     HRGN detached = nullptr;
     {
-        frame::Region rgn;
-        rgn.CreateRect(0, 0, 4, 4);
+        CRgn rgn;
+        rgn.CreateRectRgn(0, 0, 4, 4);
         detached = rgn.Detach();
-        EXPECT_EQ(rgn.Handle(), nullptr);
+        EXPECT_EQ(rgn.GetSafeHandle(), nullptr);
     }
     EXPECT_TRUE(IsLiveGdiObject(detached));
 
     // Attaching another deletes the one held; combining leaves both operands to their owners.
-    frame::Region target;
+    CRgn target;
     target.Attach(detached);
-    frame::Region other;
-    other.CreateRect(2, 2, 8, 8);
-    EXPECT_EQ(target.Combine(target, other, RGN_OR), COMPLEXREGION);
+    CRgn other;
+    other.CreateRectRgn(2, 2, 8, 8);
+    EXPECT_EQ(target.CombineRgn(target, other, RGN_OR), COMPLEXREGION);
     EXPECT_TRUE(::PtInRegion(target, 7, 7));
-    HRGN replaced = target.Handle();
-    target.CreateRect(0, 0, 1, 1);
+    HRGN replaced = target.GetSafeHandle();
+    target.CreateRectRgn(0, 0, 1, 1);
     EXPECT_FALSE(IsLiveGdiObject(replaced));
-    EXPECT_TRUE(target.Delete());
-    EXPECT_FALSE(target.Delete());
+    EXPECT_TRUE(target.DeleteObject());
+    EXPECT_FALSE(target.DeleteObject());
 }
 
-TEST(Thread, JoinsWheneverItLetsGoOfItsThread)
+UINT __cdecl WaitThenSignal(LPVOID parameter)
 {
-    HANDLE go = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_TRUE(go);
-    std::atomic<int> ended{0};
-    // Slow to end once released: an owner that did not wait would return before it has.
-    auto body = [&] {
-        ::WaitForSingleObject(go, INFINITE);
-        ::Sleep(100);
-        ++ended;
-    };
-
-    frame::Thread idle;
-    EXPECT_FALSE(idle.Started());
-    EXPECT_TRUE(idle.Wait(0));
-    {
-        frame::Thread thread;
-        ASSERT_TRUE(thread.Start(body));
-        EXPECT_TRUE(thread.Started());
-        EXPECT_FALSE(thread.Wait(50));
-        ::SetEvent(go);
-    }
-    EXPECT_EQ(ended.load(), 1);
-
-    // Moved onto, started again, or moved away and then destroyed: each waits for the thread it lets go of.
-    frame::Thread thread;
-    ASSERT_TRUE(thread.Start(body));
-    thread = frame::Thread();
-    EXPECT_EQ(ended.load(), 2);
-    ASSERT_TRUE(thread.Start(body));
-    ASSERT_TRUE(thread.Start(body));
-    EXPECT_EQ(ended.load(), 3);
-    {
-        frame::Thread moved(std::move(thread));
-        EXPECT_FALSE(thread.Started());
-    }
-    EXPECT_EQ(ended.load(), 4);
-    ::CloseHandle(go);
+    auto* events = static_cast<HANDLE*>(parameter);
+    ::WaitForSingleObject(events[0], INFINITE);
+    ::SetEvent(events[1]);
+    return 7;
 }
 
-TEST(Window, TheBoundObjectIsFoundFromAnyThreadUntilTheWindowEnds)
+TEST(WinThread, ACreatorThatOwnsTheObjectCanWaitAndLetGoWhileItRuns)
 {
-    frame::StaticText text;
-    // A top-level window: no ID, which would be read as its menu.
-    ASSERT_TRUE(text.Create(L"", WS_POPUP, frame::Rect(0, 0, 10, 10), nullptr, 0));
-    const HWND handle = text.Handle();
-    EXPECT_EQ(frame::Window::Bound(handle), &text);
-    EXPECT_EQ(frame::Window::FromHandle(handle), &text);
-    frame::Window* seenElsewhere = nullptr;
-    std::thread([&] { seenElsewhere = frame::Window::Bound(handle); }).join();
-    EXPECT_EQ(seenElsewhere, &text);
+    HANDLE events[2] = {::CreateEventW(nullptr, TRUE, FALSE, nullptr), ::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    ASSERT_TRUE(events[0] && events[1]);
 
-    // A second object cannot take a bound window.
-    frame::Window other;
-    EXPECT_FALSE(other.Bind(handle));
+    CWinThread* thread = AfxBeginThread(WaitThenSignal, events, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ASSERT_TRUE(thread);
+    std::unique_ptr<CWinThread> owned(thread);
+    owned->m_bAutoDelete = FALSE;
+    EXPECT_NE(owned->ResumeThread(), static_cast<DWORD>(-1));
+    EXPECT_EQ(::WaitForSingleObject(owned->m_hThread, 50), static_cast<DWORD>(WAIT_TIMEOUT));
+    ::SetEvent(events[0]);
+    ASSERT_EQ(::WaitForSingleObject(owned->m_hThread, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD exitCode = 0;
+    ::GetExitCodeThread(owned->m_hThread, &exitCode);
+    EXPECT_EQ(exitCode, 7u);
 
-    ::DestroyWindow(handle);
-    EXPECT_EQ(text.Handle(), nullptr);
-    EXPECT_EQ(frame::Window::Bound(handle), nullptr);
-    frame::Window* wrapper = frame::Window::FromHandle(handle);
-    ASSERT_NE(wrapper, nullptr);
-    EXPECT_NE(wrapper, &text);
+    // Let go while the thread still runs: the thread goes on and ends by itself.
+    ::ResetEvent(events[0]);
+    ::ResetEvent(events[1]);
+    owned.reset(AfxBeginThread(WaitThenSignal, events, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+    ASSERT_TRUE(owned);
+    owned->m_bAutoDelete = FALSE;
+    owned->ResumeThread();
+    owned.reset();
+    ::SetEvent(events[0]);
+    EXPECT_EQ(::WaitForSingleObject(events[1], 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+
+    // The default: the object deletes itself once the function has returned; the caller only starts it.
+    ::ResetEvent(events[1]);
+    ASSERT_TRUE(AfxBeginThread(WaitThenSignal, events));
+    EXPECT_EQ(::WaitForSingleObject(events[1], 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    ::CloseHandle(events[0]);
+    ::CloseHandle(events[1]);
 }
 
 }  // namespace

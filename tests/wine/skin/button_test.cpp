@@ -14,22 +14,22 @@ constexpr int kPushID = IDC_BTN_OK, kCheckID = IDC_BTN_UNINSTALL;
 
 // Mouse messages with the real cursor where they say it is: the button asks the shape under the cursor.
 struct Mouse {
-    SkinButton* button;
+    CSkinButton* button;
     void Send(UINT message, int x, int y)
     {
         POINT screen{x, y};
-        ::ClientToScreen(button->Handle(), &screen);
+        ::ClientToScreen(button->m_hWnd, &screen);
         ::SetCursorPos(screen.x, screen.y);
-        button->Send(message, message == WM_MOUSEMOVE ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+        button->SendMessage(message, message == WM_MOUSEMOVE ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
     }
-    bool Pushed() const { return (button->Send(BM_GETSTATE) & BST_PUSHED) != 0; }
+    bool Pushed() const { return (button->SendMessage(BM_GETSTATE) & BST_PUSHED) != 0; }
 };
 
 TEST(SkinButton, PushButtonFollowsTheMouse)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<SkinButton> button = CreateSkinButton(&dlg, {kPushID, 295, 193, IDB_BTN_OK, IDB_BTN_OK_MASK});
-        frame::Rect rc;
+        std::unique_ptr<CSkinButton> button = CreateSkinButton(&dlg, {kPushID, 295, 193, IDB_BTN_OK, IDB_BTN_OK_MASK});
+        CRect rc;
         button->GetClientRect(&rc);
         EXPECT_EQ(rc.Width(), 160);
         EXPECT_EQ(rc.Height(), 48);
@@ -40,7 +40,7 @@ TEST(SkinButton, PushButtonFollowsTheMouse)
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         EXPECT_FALSE(button->IsHovering());  // pressing ends hovering
         EXPECT_TRUE(button->IsLButtonDown());
-        EXPECT_EQ(::GetCapture(), button->Handle());
+        EXPECT_EQ(::GetCapture(), button->m_hWnd);
         EXPECT_TRUE(mouse.Pushed());
 
         mouse.Send(WM_MOUSEMOVE, 200, 24);  // dragged out
@@ -70,37 +70,37 @@ TEST(SkinButton, PushButtonFollowsTheMouse)
         // Losing the focus during a press ends it.
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         EXPECT_TRUE(button->IsLButtonDown());
-        ::SetFocus(dlg.Handle());
+        ::SetFocus(dlg.m_hWnd);
         EXPECT_FALSE(button->IsLButtonDown());
-        EXPECT_NE(::GetCapture(), button->Handle());
+        EXPECT_NE(::GetCapture(), button->m_hWnd);
 
         // A push button never becomes checked.
-        button->Send(BM_SETCHECK, 1);
-        EXPECT_EQ(button->Send(BM_GETCHECK), 0);
+        button->SendMessage(BM_SETCHECK, 1);
+        EXPECT_EQ(button->SendMessage(BM_GETCHECK), 0);
         Pump();
     });
-    dialog.RunModal();
+    dialog.DoModal();
 }
 
 TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<SkinButton> box = CreateSkinButton(&dlg, {kCheckID, 100, 193, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true});
+        std::unique_ptr<CSkinButton> box = CreateSkinButton(&dlg, {kCheckID, 100, 193, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true});
         Mouse mouse{box.get()};
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         mouse.Send(WM_LBUTTONUP, 80, 24);
         ASSERT_EQ(dlg.checkAtClick[kCheckID], std::vector<int>{1});
-        EXPECT_EQ(box->Send(BM_GETCHECK), 1);
+        EXPECT_EQ(box->SendMessage(BM_GETCHECK), 1);
 
         // Released outside: neither toggled nor clicked.
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         mouse.Send(WM_MOUSEMOVE, 300, 24);
         mouse.Send(WM_LBUTTONUP, 300, 24);
-        EXPECT_EQ(box->Send(BM_GETCHECK), 1);
+        EXPECT_EQ(box->SendMessage(BM_GETCHECK), 1);
         EXPECT_EQ(dlg.clicks[kCheckID], 1);
 
         // Every space key-down toggles, repeats included; other keys never do.
-        ::SetFocus(box->Handle());
+        ::SetFocus(box->m_hWnd);
         struct Key {
             WPARAM key;
             LPARAM flags;
@@ -108,30 +108,30 @@ TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
         };
         const Key keys[] = {{VK_SPACE, 1, 0}, {VK_SPACE, 0x40000001, 1}, {VK_RETURN, 1, 1}, {'A', 1, 1}};
         for (const Key& k : keys) {
-            box->Send(WM_KEYDOWN, k.key, k.flags);
-            EXPECT_EQ(box->Send(BM_GETCHECK), k.checkAfter) << "key " << k.key;
+            box->SendMessage(WM_KEYDOWN, k.key, k.flags);
+            EXPECT_EQ(box->SendMessage(BM_GETCHECK), k.checkAfter) << "key " << k.key;
         }
-        box->Send(WM_KEYUP, VK_SPACE, 0xC0000001);
+        box->SendMessage(WM_KEYUP, VK_SPACE, 0xC0000001);
         EXPECT_EQ(dlg.clicks[kCheckID], 2);  // the space bar clicks on key-up
 
-        box->Send(BM_SETCHECK, 5);
-        EXPECT_EQ(box->Send(BM_GETCHECK), 1);
-        box->Send(BM_SETCHECK, 0);
-        EXPECT_EQ(box->Send(BM_GETCHECK), 0);
+        box->SendMessage(BM_SETCHECK, 5);
+        EXPECT_EQ(box->SendMessage(BM_GETCHECK), 1);
+        box->SendMessage(BM_SETCHECK, 0);
+        EXPECT_EQ(box->SendMessage(BM_GETCHECK), 0);
         Pump();
     });
-    dialog.RunModal();
+    dialog.DoModal();
 }
 
 TEST(SkinButton, MissingFaceLeavesTheButtonUnplaced)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<SkinButton> button = CreateSkinButton(&dlg, {kPushID, 10, 10, 0, IDB_BTN_OK_MASK});
-        frame::Rect rc;
+        std::unique_ptr<CSkinButton> button = CreateSkinButton(&dlg, {kPushID, 10, 10, 0, IDB_BTN_OK_MASK});
+        CRect rc;
         button->GetWindowRect(&rc);
-        EXPECT_TRUE(rc.IsEmpty());
+        EXPECT_TRUE(rc.IsRectEmpty());
     });
-    dialog.RunModal();
+    dialog.DoModal();
 }
 
 }  // namespace

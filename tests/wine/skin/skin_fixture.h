@@ -9,21 +9,21 @@
 
 #include "framework/dc.h"
 #include "resource.h"
-#include "skin/mask_dialog.h"
+#include "skin/mask_dlg.h"
 
 // Runs `body` once the dialog is up (from a message posted at WM_INITDIALOG), then ends the dialog.
-class TestDialog : public derovavuruv::MaskDialog {
+class TestDialog : public derovavuruv::CMaskDlg {
 public:
-    TestDialog(UINT maskId, UINT backgroundId, std::function<void(TestDialog&)> body)
-        : MaskDialog(IDD_MSG_DIALOG, {maskId, backgroundId}, nullptr), m_body(std::move(body)) {}
+    TestDialog(UINT nMaskID, UINT nBkID, std::function<void(TestDialog&)> body)
+        : CMaskDlg(IDD_MSG_DIALOG, {nMaskID, nBkID}, nullptr), m_body(std::move(body)) {}
 
-    bool OnInitDialog() override
+    BOOL OnInitDialog() override
     {
-        MaskDialog::OnInitDialog();
-        Post(WM_APP);
-        return true;
+        CMaskDlg::OnInitDialog();
+        PostMessage(WM_APP);
+        return TRUE;
     }
-    using MaskDialog::ApplyMaskRegion;
+    using CMaskDlg::ApplyMaskRegion;
 
     // BN_CLICKED per control ID, and the check state each click found.
     std::map<int, int> clicks;
@@ -34,22 +34,22 @@ protected:
     {
         if (message == WM_APP) {
             ShowWindow(SW_SHOW);
-            ::SetForegroundWindow(Handle());
+            ::SetForegroundWindow(m_hWnd);
             m_body(*this);
             EndDialog(IDOK);
             return 0;
         }
-        return MaskDialog::WindowProc(message, wParam, lParam);
+        return CMaskDlg::WindowProc(message, wParam, lParam);
     }
-    bool OnCommand(WPARAM wParam, LPARAM lParam) override
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         if (HIWORD(wParam) == BN_CLICKED && lParam) {
             ++clicks[LOWORD(wParam)];
             checkAtClick[LOWORD(wParam)].push_back(
                 static_cast<int>(::SendMessageW(reinterpret_cast<HWND>(lParam), BM_GETCHECK, 0, 0)));
-            return true;
+            return TRUE;
         }
-        return MaskDialog::OnCommand(wParam, lParam);
+        return CMaskDlg::OnCommand(wParam, lParam);
     }
 
 private:
@@ -92,8 +92,8 @@ inline Capture CaptureWindow(HWND hWnd)
     HDC window = ::GetWindowDC(hWnd);
     HBITMAP dib = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     {
-        derovavuruv::frame::MemoryDc memory(window);
-        derovavuruv::frame::SelectedObject selected(memory, dib);
+        CMemoryDC memory(window);
+        CSelectObject selected(memory, dib);
         ::BitBlt(memory, 0, 0, capture.width, capture.height, window, 0, 0, SRCCOPY);
         ::GdiFlush();
         auto* p = static_cast<const uint32_t*>(bits);

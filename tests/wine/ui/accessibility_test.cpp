@@ -8,8 +8,8 @@
 #include <string>
 
 #include "resource.h"
-#include "ui/main_dialog.h"
-#include "ui/message_dialog.h"
+#include "ui/derovavuruv_dlg.h"
+#include "ui/msg_dlg.h"
 #include "ui_fixture.h"
 #include "worker/uninstall_messages.h"
 
@@ -97,8 +97,8 @@ void PumpFor(DWORD milliseconds)
 
 struct RunningMainDialog {
     Runner runner{[] {
-        MainDialog dlg;
-        dlg.RunModal();
+        CDeRovavuruvDlg dlg;
+        dlg.DoModal();
     }};
     HWND hWnd = runner.WaitWindow();
     ~RunningMainDialog()
@@ -125,13 +125,13 @@ const NamedControl kNamed[] = {
     {"finish", IDC_BTN_CLOSE, 570, 336, L"안녕히 가세요"},
 };
 
-HWND Named(HWND dialog, const std::string& what)
+HWND Named(HWND hDlg, const std::string& what)
 {
     for (const NamedControl& c : kNamed)
         if (what == c.what) {
             // Confirm and finish share a place: the finish button is the later, hidden one.
             HWND found = nullptr;
-            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            for (HWND child = ::GetWindow(hDlg, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
                 RECT rc = ChildRect(child);
                 if (::GetDlgCtrlID(child) == c.id && rc.left == c.x && rc.top == c.y
                     && (c.id != IDC_BTN_CLOSE || c.x != 570 || WindowText(child) == c.name))
@@ -168,7 +168,7 @@ TEST(Accessibility, TheProgressBarReportsItsValueAsTheRemovalGoesOn)
                                            CountValueChange, ::GetCurrentProcessId(), dlg.runner.ThreadId(),
                                            WINEVENT_OUTOFCONTEXT);
     ASSERT_TRUE(hook);
-    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, static_cast<WPARAM>(UninstallState::Running), 0);
+    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
     // The native control's range and position are what a screen reader reads as the value.
     struct Step {
         WPARAM handled;
@@ -207,10 +207,10 @@ TEST(Accessibility, CancelHasTheFocusAndTabGoesInReadingOrder)
     EXPECT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "cross"); }, 2000)) << "Shift+Tab";
 
     // Removing: the bar, whose value a screen reader then follows.
-    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, static_cast<WPARAM>(UninstallState::Running), 0);
+    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(thread) == ::GetDlgItem(dlg.hWnd, IDC_PROGRESS); }, 2000));
     // Finished: the finish button has the focus, so that Enter says goodbye.
-    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, static_cast<WPARAM>(UninstallState::Succeeded), 0);
+    ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_SUCCEEDED, 0);
     EXPECT_TRUE(WaitFor([&] { return FocusOf(thread) == Named(dlg.hWnd, "finish"); }, 2000));
 }
 

@@ -9,7 +9,7 @@
 
 #include "resource.h"
 #include "skin/portable/dpi_scale.h"
-#include "ui/main_dialog.h"
+#include "ui/derovavuruv_dlg.h"
 #include "ui_fixture.h"
 #include "worker/uninstall_messages.h"
 
@@ -212,8 +212,8 @@ TEST(Dpi, TheEndOfRunMessagesFitTheirBoxAt192Dpi)
 TEST(Dpi, AMoveToAMonitorOfAnotherDpiRescalesAndComesBackPixelForPixel)
 {
     Runner runner([] {
-        MainDialog dlg;
-        dlg.RunModal();
+        CDeRovavuruvDlg dlg;
+        dlg.DoModal();
     });
     HWND hWnd = runner.WaitWindow();
     ASSERT_TRUE(hWnd);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "resource.h"
-#include "ui/main_dialog.h"
+#include "ui/derovavuruv_dlg.h"
 #include "ui_fixture.h"
 #include "worker/uninstall_messages.h"
 
@@ -23,26 +23,26 @@ using namespace derovavuruv;
 // Asks the dialog, on its own thread, whether its worker has ended: WM_APP with the milliseconds to wait.
 constexpr UINT WM_TEST_WORKER_ENDED = WM_APP;
 
-class TestedDialog : public MainDialog {
+class TestedDialog : public CDeRovavuruvDlg {
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_TEST_WORKER_ENDED)
             return WaitForWorker(static_cast<DWORD>(wParam));
-        return MainDialog::WindowProc(message, wParam, lParam);
+        return CDeRovavuruvDlg::WindowProc(message, wParam, lParam);
     }
 };
 
-// A running main dialog; the result of its RunModal once it has ended.
-struct RunningMainDialog {
+// A running main dialog; the result of its DoModal once it has ended.
+struct MainDialog {
     INT_PTR result = -2;
     Runner runner{[this] {
         TestedDialog dlg;
-        result = dlg.RunModal();
+        result = dlg.DoModal();
     }};
     HWND hWnd = runner.WaitWindow();
 
-    ~RunningMainDialog()
+    ~MainDialog()
     {
         if (!runner.Done() && hWnd)
             ::PostMessageW(hWnd, WM_UNINSTALL_CLOSE, 0, 0);
@@ -65,12 +65,12 @@ const ControlPlace kControls[] = {
 };
 
 // The child with the control's ID and upper left corner; three buttons share one ID.
-HWND FindControl(HWND dialog, const std::string& name)
+HWND FindControl(HWND hDlg, const std::string& name)
 {
     for (const ControlPlace& c : kControls) {
         if (name != c.name)
             continue;
-        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child = ::GetWindow(hDlg, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
             RECT rc = ChildRect(child);
             if (::GetDlgCtrlID(child) == c.id && rc.left == c.x && rc.top == c.y)
                 return child;
@@ -79,11 +79,11 @@ HWND FindControl(HWND dialog, const std::string& name)
     return nullptr;
 }
 
-std::string VisibleControls(HWND dialog)
+std::string VisibleControls(HWND hDlg)
 {
     std::string names;
     for (const ControlPlace& c : kControls)
-        if (HWND child = FindControl(dialog, c.name); child && ::IsWindowVisible(child))
+        if (HWND child = FindControl(hDlg, c.name); child && ::IsWindowVisible(child))
             names += std::string(names.empty() ? "" : " ") + c.name;
     return names;
 }
@@ -97,7 +97,7 @@ POINT ScreenPoint(HWND hWnd, int x, int y)
 
 TEST(MainDialog, IsTheSkinShapeWithEveryControlInPlace)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     RECT rc;
     ::GetWindowRect(dlg.hWnd, &rc);
@@ -139,32 +139,31 @@ TEST(MainDialog, IsTheSkinShapeWithEveryControlInPlace)
 
 TEST(MainDialog, StateMessagesSwitchTheVisibleControls)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     const std::string asking = "cross minimise question note confirm cancel";
     EXPECT_EQ(asking, VisibleControls(dlg.hWnd));
     uitest::CaptureWindow(dlg.hWnd, L"main_asking");
 
     struct Step {
-        UninstallState state;
+        WPARAM state;
         const char* visible;
         const wchar_t* screenshot;
     };
     const Step steps[] = {
-        {UninstallState::Running, "cross minimise progress", L"main_uninstalling"},
-        {UninstallState::Succeeded, "cross minimise farewell finish", L"main_finished"},
-        {static_cast<UninstallState>(7), "cross minimise farewell finish", nullptr},  // unknown: no change
-        {UninstallState::Asking, "cross minimise question note confirm cancel", nullptr},
-        {UninstallState::Running, "cross minimise progress", nullptr},
-        // A failed run asks again.
-        {UninstallState::Failed, "cross minimise question note confirm cancel", nullptr},
+        {UNINSTALL_RUNNING, "cross minimise progress", L"main_uninstalling"},
+        {UNINSTALL_SUCCEEDED, "cross minimise farewell finish", L"main_finished"},
+        {7, "cross minimise farewell finish", nullptr},  // unknown: no change
+        {UNINSTALL_FAILED, "cross minimise question note confirm cancel", nullptr},
+        {UNINSTALL_RUNNING, "cross minimise progress", nullptr},
+        {UNINSTALL_FAILED, "cross minimise question note confirm cancel", nullptr},
     };
     for (const Step& step : steps) {
-        ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, static_cast<WPARAM>(step.state), 0);
-        if (step.state == UninstallState::Running)
+        ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, step.state, 0);
+        if (step.state == UNINSTALL_RUNNING)
             ::PostMessageW(dlg.hWnd, WM_UNINSTALL_PROGRESS, 45, 100);
         WaitFor([&] { return VisibleControls(dlg.hWnd) == step.visible; }, 2000);
-        EXPECT_EQ(step.visible, VisibleControls(dlg.hWnd)) << "state " << static_cast<int>(step.state);
+        EXPECT_EQ(step.visible, VisibleControls(dlg.hWnd)) << "state " << step.state;
         if (step.screenshot)
             uitest::CaptureWindow(dlg.hWnd, step.screenshot);
     }
@@ -172,7 +171,7 @@ TEST(MainDialog, StateMessagesSwitchTheVisibleControls)
 
 TEST(MainDialog, ProgressMessageSetsTheRangeBeforeThePosition)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     HWND bar = FindControl(dlg.hWnd, "progress");
     ASSERT_TRUE(bar);
@@ -193,7 +192,7 @@ TEST(MainDialog, ProgressMessageSetsTheRangeBeforeThePosition)
 
 TEST(MainDialog, SystemMenuEndsWithTheAboutBoxOwnedByTheDialog)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     HMENU menu = ::GetSystemMenu(dlg.hWnd, FALSE);
     ASSERT_TRUE(menu);
@@ -225,7 +224,7 @@ TEST(MainDialog, SystemMenuEndsWithTheAboutBoxOwnedByTheDialog)
 
 TEST(MainDialog, PictureDragsTheWindowControlsAnswerForThemselves)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     struct Spot {
         const char* control;  // null: the picture
@@ -247,7 +246,7 @@ TEST(MainDialog, PictureDragsTheWindowControlsAnswerForThemselves)
 
 TEST(MainDialog, MinimiseButtonIconisesTheWindow)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     HWND button = FindControl(dlg.hWnd, "minimise");
     // Wine's display driver restores a window that is minimised before the events of its first showing
@@ -273,9 +272,9 @@ BOOL CALLBACK CollectOwned(HWND hWnd, LPARAM lParam)
 }
 
 // The visible windows that the dialog owns from other threads: the worker's messages.
-std::vector<HWND> OwnedMessages(HWND dialog)
+std::vector<HWND> OwnedMessages(HWND hDlg)
 {
-    OwnedSearch search{dialog, {}};
+    OwnedSearch search{hDlg, {}};
     ::EnumWindows(CollectOwned, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -284,7 +283,7 @@ std::vector<HWND> OwnedMessages(HWND dialog)
 // missing-record message, so nothing is ever removed here; what shows is how the dialog runs its workers.
 TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     auto workerEnded = [&](DWORD ms) { return ::SendMessageW(dlg.hWnd, WM_TEST_WORKER_ENDED, ms, 0) != FALSE; };
     EXPECT_TRUE(workerEnded(0)) << "no worker yet";
@@ -314,7 +313,7 @@ TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
 // it as running until its message is closed, which keeps it so for as long as the test needs.
 TEST(MainDialog, ACloseWhileTheWorkerRunsIsHeldUntilItEnds)
 {
-    RunningMainDialog dlg;
+    MainDialog dlg;
     ASSERT_TRUE(dlg.hWnd);
     EXPECT_NE(::SendMessageW(dlg.hWnd, WM_QUERYENDSESSION, 0, 0), FALSE) << "nothing runs yet";
     ::PostMessageW(dlg.hWnd, WM_UNINSTALL_START, 1, 1);
@@ -336,24 +335,24 @@ TEST(MainDialog, EveryCloseEndsWithCancel)
 {
     struct Way {
         const char* name;
-        UninstallState state;
+        WPARAM state;
         const char* button;  // clicked through its command; null: the message below
         UINT message;
         WPARAM wParam;
     };
     const Way ways[] = {
-        {"cancel button", UninstallState::Asking, "cancel", 0, 0},
-        {"cross while asking", UninstallState::Asking, "cross", 0, 0},
-        {"cross while uninstalling", UninstallState::Running, "cross", 0, 0},
-        {"finish button", UninstallState::Succeeded, "finish", 0, 0},
-        {"close message", UninstallState::Running, nullptr, WM_UNINSTALL_CLOSE, 0},
-        {"Esc", UninstallState::Asking, nullptr, WM_COMMAND, IDCANCEL},
-        {"system menu close", UninstallState::Running, nullptr, WM_SYSCOMMAND, SC_CLOSE},
+        {"cancel button", UNINSTALL_FAILED, "cancel", 0, 0},
+        {"cross while asking", UNINSTALL_FAILED, "cross", 0, 0},
+        {"cross while uninstalling", UNINSTALL_RUNNING, "cross", 0, 0},
+        {"finish button", UNINSTALL_SUCCEEDED, "finish", 0, 0},
+        {"close message", UNINSTALL_RUNNING, nullptr, WM_UNINSTALL_CLOSE, 0},
+        {"Esc", UNINSTALL_FAILED, nullptr, WM_COMMAND, IDCANCEL},
+        {"system menu close", UNINSTALL_RUNNING, nullptr, WM_SYSCOMMAND, SC_CLOSE},
     };
     for (const Way& way : ways) {
-        RunningMainDialog dlg;
+        MainDialog dlg;
         ASSERT_TRUE(dlg.hWnd) << way.name;
-        ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, static_cast<WPARAM>(way.state), 0);
+        ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, way.state, 0);
         if (way.button) {
             HWND button = FindControl(dlg.hWnd, way.button);
             ASSERT_TRUE(WaitFor([&] { return ::IsWindowVisible(button) != FALSE; })) << way.name;

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/app_module.h"
+#include "framework/cstring.h"
 #include "resource.h"
-#include "ui/main_dialog.h"
-#include "ui/message_dialog.h"
+#include "ui/derovavuruv_dlg.h"
+#include "ui/msg_dlg.h"
 #include "ui_fixture.h"
 #include "worker/uninstall_messages.h"
 
@@ -49,8 +49,8 @@ protected:
     }
 
     Runner m_ownerRunner{[] {
-        MainDialog dlg;
-        dlg.RunModal();
+        CDeRovavuruvDlg dlg;
+        dlg.DoModal();
     }};
     HWND m_owner = m_ownerRunner.WaitWindow();
 };
@@ -166,10 +166,10 @@ TEST_F(MessageDialog, EndOfRunMessagesFitTheirBoxAtThisDpi)
         int maxLines;
     };
     for (Case c : {Case{IDS_REMOVED_AT_RESTART, L"message_restart_dpi", 1}, Case{IDS_SOMETHING_STAYED, L"message_stayed_dpi", 3}}) {
-        const std::wstring text = frame::LoadText(c.id);
-        ASSERT_FALSE(text.empty());
+        CString text;
+        ASSERT_TRUE(text.LoadString(c.id));
         HWND message = nullptr;
-        auto shower = Show(text.c_str(), &message);
+        auto shower = Show(text, &message);
         ASSERT_TRUE(message);
         ::Sleep(300);
         const std::wstring name = c.screenshot + std::to_wstring(dpi);

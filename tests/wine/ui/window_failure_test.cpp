@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/engine_test_support.h"
-#include "ui/main_dialog.h"
+#include "ui/derovavuruv_dlg.h"
 #include "ui_fixture.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_session.h"
@@ -51,8 +51,9 @@ TEST(WindowFailure, AStopMessageThatCannotBeShownEndsTheDialogAsAFailure)
     INT_PTR result = -2;
     uitest::Runner runner([&] {
         const HHOOK hook = ::SetWindowsHookExW(WH_CBT, RefuseOwnedWindows, nullptr, ::GetCurrentThreadId());
-        MainDialog dlg(session);
-        result = dlg.RunModal();
+        CDeRovavuruvDlg dlg;
+        dlg.m_pSession = session;
+        result = dlg.DoModal();
         ::UnhookWindowsHookEx(hook);
     });
     const HWND main = runner.WaitWindow();

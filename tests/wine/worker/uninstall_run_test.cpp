@@ -2,7 +2,7 @@
 // message-only window standing in for the dialog: what it receives is what the dialog would see.
 #include "engine/engine_test_support.h"
 #include "engine/portable/product_key.h"
-#include "framework/app_module.h"
+#include "framework/cstring.h"
 #include "worker/reliable_post.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
@@ -27,7 +27,8 @@ namespace {
 using namespace engine_test;
 using derovavuruv::PostFunction;
 using derovavuruv::UninstallServices;
-using derovavuruv::UninstallState;
+using derovavuruv::UNINSTALL_RUNNING;
+using derovavuruv::UNINSTALL_SUCCEEDED;
 using derovavuruv::WM_UNINSTALL_PROGRESS;
 using derovavuruv::WM_UNINSTALL_STATE;
 
@@ -55,7 +56,9 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 void RecordMessageOf(derovavuruv::UninstallOutcome outcome)
 {
     if (const UINT message = derovavuruv::StopMessageOf(outcome)) {
-        g_shown.push_back(derovavuruv::frame::LoadText(message));
+        CString text;
+        text.LoadString(message);
+        g_shown.push_back(text.str());
     }
 }
 
@@ -172,7 +175,7 @@ protected:
     {
         ASSERT_GE(g_received.size(), 4u);
         EXPECT_EQ(g_received[0].message, WM_UNINSTALL_STATE);
-        EXPECT_EQ(g_received[0].wParam, static_cast<WPARAM>(UninstallState::Running));
+        EXPECT_EQ(g_received[0].wParam, static_cast<WPARAM>(UNINSTALL_RUNNING));
         WPARAM previous = 0;
         for (size_t i = 1; i + 1 < g_received.size(); ++i) {
             EXPECT_EQ(g_received[i].message, WM_UNINSTALL_PROGRESS);
@@ -308,7 +311,8 @@ TEST_F(UninstallRun, AnAbsentFolderIsRemovedOnlyWhenItIsPlainlyGone)
         {"on a drive that is not there", L"Q:\\Games\\Brisklane", derovavuruv::UninstallOutcome::Unreachable},
         {"its parent not there", L"C:\\NoSuchFolder\\Brisklane", derovavuruv::UninstallOutcome::Unreachable},
     };
-    const std::wstring noRecord = derovavuruv::frame::LoadText(IDS_NO_INSTALL_RECORD);
+    CString noRecord;
+    noRecord.LoadString(IDS_NO_INSTALL_RECORD);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_received.clear();
@@ -330,7 +334,7 @@ TEST_F(UninstallRun, AnAbsentFolderIsRemovedOnlyWhenItIsPlainlyGone)
             EXPECT_EQ(result, 0) << "stops like a check, and the dialog asks again";
             EXPECT_EQ(derovavuruv::ExitCodeOf(m_outcome), 1603);
             ASSERT_EQ(g_shown.size(), 1u);
-            EXPECT_EQ(g_shown[0], noRecord);
+            EXPECT_EQ(g_shown[0], noRecord.str());
             EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
             EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
             EXPECT_EQ(g_received.size(), 1u) << "only the running state, no progress";
@@ -355,8 +359,9 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
         {kInstall, L"..\\..\\x"}, {kInstall, L"Sub\\Brisklane"}, {kInstall, L"C:Brisklane"}, {kInstall, L".."},
         {kInstall, L""},
     };
-    const std::wstring expected = derovavuruv::frame::LoadText(IDS_NO_INSTALL_RECORD);
-    ASSERT_FALSE(expected.empty());
+    CString expected;
+    expected.LoadString(IDS_NO_INSTALL_RECORD);
+    ASSERT_FALSE(expected.IsEmpty());
     for (const BadRecord& record : dangerous) {
         SCOPED_TRACE(testing::PrintToString(record.installLocation) + " " + testing::PrintToString(std::wstring(record.linkName)));
         g_received.clear();
@@ -367,7 +372,7 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
         EXPECT_EQ(Run(), 0);
         EXPECT_EQ(m_outcome, derovavuruv::UninstallOutcome::NoRecord);
         ASSERT_EQ(g_shown.size(), 1u);
-        EXPECT_EQ(g_shown[0], expected);
+        EXPECT_EQ(g_shown[0], expected.str());
         EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
         EXPECT_TRUE(Exists(kInstall + L"\\Launcher.exe"));
         EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
@@ -377,7 +382,7 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
     g_shown.clear();
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0], expected);
+    EXPECT_EQ(g_shown[0], expected.str());
 }
 
 // The value of the profile list that names a profile, set where this system leaves it out; the profile's path.
@@ -645,9 +650,10 @@ void ExpectRunningMessageAndNothingRemoved(int result, derovavuruv::UninstallOut
 {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(outcome, derovavuruv::UninstallOutcome::Busy);
-    const std::wstring expected = derovavuruv::frame::LoadText(IDS_PROGRAM_RUNNING);
+    CString expected;
+    expected.LoadString(IDS_PROGRAM_RUNNING);
     ASSERT_EQ(g_shown.size(), 1u);
-    EXPECT_EQ(g_shown[0], expected);
+    EXPECT_EQ(g_shown[0], expected.str());
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
     EXPECT_TRUE(Exists(kInstall + L"\\readme"));
 }
@@ -742,7 +748,7 @@ TEST_F(UninstallRun, APostToAWindowThatIsGoneGivesUp)
 {
     HWND gone = CreateWindowExW(0, L"UninstallRunTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
-    EXPECT_FALSE(derovavuruv::PostReliably(gone, WM_UNINSTALL_STATE, static_cast<WPARAM>(UninstallState::Succeeded), 0));
+    EXPECT_FALSE(derovavuruv::PostReliably(gone, WM_UNINSTALL_STATE, UNINSTALL_SUCCEEDED, 0));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to)
 TEST(MaskDlg, TakesItsMasksSizeAndOutlineAndShowsItsPicture)
 {
     TestDialog dialog(IDB_MAIN_MASK, IDB_MAIN_BK, [](TestDialog& dlg) {
-        frame::Rect rc;
+        CRect rc;
         dlg.GetWindowRect(&rc);
         EXPECT_EQ(rc.Width(), 760);
         EXPECT_EQ(rc.Height(), 424);
@@ -31,7 +31,7 @@ TEST(MaskDlg, TakesItsMasksSizeAndOutlineAndShowsItsPicture)
         EXPECT_NEAR(rc.top - work.top, work.bottom - rc.bottom, 1);
 
         HRGN region = ::CreateRectRgn(0, 0, 0, 0);
-        ASSERT_NE(::GetWindowRgn(dlg.Handle(), region), ERROR);
+        ASSERT_NE(::GetWindowRgn(dlg.m_hWnd, region), ERROR);
         for (POINT corner : {POINT{0, 0}, POINT{759, 0}, POINT{0, 423}, POINT{759, 423}})
             EXPECT_FALSE(::PtInRegion(region, corner.x, corner.y)) << corner.x << "," << corner.y;
         for (POINT in : {POINT{380, 212}, POINT{4, 4}, POINT{0, 212}, POINT{755, 419}})
@@ -39,30 +39,30 @@ TEST(MaskDlg, TakesItsMasksSizeAndOutlineAndShowsItsPicture)
         ::DeleteObject(region);
 
         // The picture, pixel for pixel, wherever the window shows.
-        frame::Bitmap picture;
-        ASSERT_TRUE(picture.Load(IDB_MAIN_BK));
+        CBitmap picture;
+        ASSERT_TRUE(picture.LoadBitmap(IDB_MAIN_BK));
         std::vector<uint32_t> expected;
         int w = 0, h = 0;
-        frame::ClientDc screen(nullptr);
+        CClientDC screen(nullptr);
         ASSERT_TRUE(ReadMaskPixels(picture, screen, expected, w, h));
-        Capture shown = CaptureWindow(dlg.Handle());
+        Capture shown = CaptureWindow(dlg.m_hWnd);
         int differing = 0;
         for (int y = 10; y < 414; y += 7)
             for (int x = 10; x < 750; x += 7)
                 differing += shown.At(x, y) != (expected[static_cast<size_t>(y * w + x)] & 0xFFFFFF);
         EXPECT_EQ(differing, 0);
     });
-    EXPECT_EQ(dialog.RunModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 TEST(MaskDlg, BothRegionMethodsGiveTheSameRegionForEveryMask)
 {
     for (UINT id : {130u, 137u, 139u, 143u, 144u, 146u, 148u, 151u, 152u}) {
         TestDialog dialog(id, 0, [id](TestDialog& dlg) {
-            frame::Bitmap mask;
-            ASSERT_TRUE(mask.Load(id));
+            CBitmap mask;
+            ASSERT_TRUE(mask.LoadBitmap(id));
             HRGN subtracted = ::CreateRectRgn(0, 0, 0, 0);
-            ::GetWindowRgn(dlg.Handle(), subtracted);
+            ::GetWindowRgn(dlg.m_hWnd, subtracted);
             HRGN united = MaskBitmapToRegion(mask, &dlg);
             ASSERT_NE(united, nullptr);
             RECT box;
@@ -71,7 +71,7 @@ TEST(MaskDlg, BothRegionMethodsGiveTheSameRegionForEveryMask)
             ::DeleteObject(subtracted);
             ::DeleteObject(united);
         });
-        dialog.RunModal();
+        dialog.DoModal();
     }
 }
 
@@ -82,8 +82,8 @@ TEST(MaskDlg, MainRegionBuildsWithoutNoticeableDelay)
         ::QueryPerformanceCounter(&t0);
         dlg.ApplyMaskRegion();
         ::QueryPerformanceCounter(&t1);
-        frame::Bitmap mask;
-        mask.Load(IDB_MAIN_MASK);
+        CBitmap mask;
+        mask.LoadBitmap(IDB_MAIN_MASK);
         HRGN united = MaskBitmapToRegion(mask, &dlg);
         ::QueryPerformanceCounter(&t2);
         ::DeleteObject(united);
@@ -91,7 +91,7 @@ TEST(MaskDlg, MainRegionBuildsWithoutNoticeableDelay)
                     Milliseconds(t1, t2));
         EXPECT_LT(Milliseconds(t0, t1), 100.0);
     });
-    dialog.RunModal();
+    dialog.DoModal();
 }
 
 TEST(MaskDlg, NullMaskGivesNoRegion)

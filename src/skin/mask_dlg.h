@@ -1,4 +1,4 @@
-// MaskDialog: base of the skinned dialogs. At WM_INITDIALOG the window takes the size and outline of the mask
+// CMaskDlg: base of the skinned dialogs. At WM_INITDIALOG the window takes the size and outline of the mask
 // bitmap the derived class names, and from then on shows its background image instead of the dialog's
 // own background.
 //
@@ -7,7 +7,7 @@
 //
 // Ownership: the dialog owns both bitmaps; the window owns its region. The derived dialog's template must
 // have no caption and no frame, so that the mask lies over the client area. A dialog runs on the thread
-// that calls RunModal.
+// that calls DoModal.
 #pragma once
 
 #include "framework/dialog.h"
@@ -15,47 +15,47 @@
 
 namespace derovavuruv {
 
-class MaskDialog : public frame::Dialog {
+class CMaskDlg : public CDialog {
 public:
     // The skin's two pictures: the mask, whose white is cut out of the window, and the background.
     struct Pictures {
         UINT mask;
         UINT background;
     };
-    MaskDialog(UINT templateId, Pictures pictures, frame::Window* parent)
-        : frame::Dialog(templateId, parent), m_pictures(pictures) {}
+    CMaskDlg(UINT nIDTemplate, Pictures pictures, CWnd* pParentWnd)
+        : CDialog(nIDTemplate, pParentWnd), m_pictures(pictures) {}
 
     // Derived dialogs call this first, then create their controls.
-    bool OnInitDialog() override;
+    BOOL OnInitDialog() override;
 
     // The DPI the skin is drawn at; 96 until WM_INITDIALOG.
-    UINT GetDpi() const { return m_dpi; }
+    UINT GetDpi() const { return m_nDpi; }
 
 protected:
     // After the window has taken its size and outline at a new DPI: the controls follow.
-    virtual void OnDpiChanged(UINT dpi);
+    virtual void OnDpiChanged(UINT nDpi);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint();
     // True when the background needs no erasing (the picture covers it).
-    bool OnEraseBkgnd(frame::Dc* dc);
+    bool OnEraseBkgnd(CDC* dc);
     // Static controls draw their text straight onto the picture.
-    HBRUSH OnCtlColor(frame::Dc* dc, frame::Window* control, UINT kind) override;
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     // Cuts the mask's white pixels out of the window; nothing when the mask did not load.
     void ApplyMaskRegion();
     const Pictures m_pictures;
     // Focus cues start hidden, so that under the mouse the window shows no focus, and show from the first
     // use of the keyboard on (the skin buttons ask for that).
     void HideFocusCuesUntilKeyboard();
-    // Loads both pictures at m_dpi and gives the window the mask's size and outline.
+    // Loads both pictures at m_nDpi and gives the window the mask's size and outline.
     void LoadSkinAtDpi();
 
-    frame::Bitmap m_mask;
-    frame::Bitmap m_background;
-    bool m_maskLoaded = false;
-    bool m_backgroundLoaded = false;
-    UINT m_dpi = 96;
+    CBitmap m_bmpMask;
+    CBitmap m_bmpBk;
+    bool m_bMaskLoaded = false;
+    bool m_bBkLoaded = false;
+    UINT m_nDpi = 96;
     // UISF_HIDEFOCUS and UISF_HIDEACCEL as the dialog last set or cleared them.
-    UINT m_uiState = 0;
+    UINT m_nUiState = 0;
 };
 
 }  // namespace derovavuruv

@@ -1,4 +1,4 @@
-#include "skin/mask_dialog.h"
+#include "skin/mask_dlg.h"
 
 #include "framework/dc.h"
 #include "skin/mask_region.h"
@@ -11,50 +11,50 @@ using skin::MaskSide;
 using skin::Resampling;
 using skin::ScanMaskRuns;
 
-bool MaskDialog::OnInitDialog()
+BOOL CMaskDlg::OnInitDialog()
 {
-    frame::Dialog::OnInitDialog();
+    CDialog::OnInitDialog();
     HideFocusCuesUntilKeyboard();
-    KeepDialogDpiScalingOwn(Handle());
-    m_dpi = WindowDpi(Handle());
+    KeepDialogDpiScalingOwn(m_hWnd);
+    m_nDpi = WindowDpi(m_hWnd);
     LoadSkinAtDpi();
-    return true;
+    return TRUE;
 }
 
-void MaskDialog::LoadSkinAtDpi()
+void CMaskDlg::LoadSkinAtDpi()
 {
-    if (LoadBitmapForDpi(m_mask, m_pictures.mask, m_dpi, Resampling::Nearest)) {
-        m_maskLoaded = true;
+    if (LoadBitmapForDpi(m_bmpMask, m_pictures.mask, m_nDpi, Resampling::Nearest)) {
+        m_bMaskLoaded = true;
         BITMAP bm{};
-        m_mask.Describe(&bm);
-        frame::Rect outer, client;
-        GetWindowRect(&outer);
-        GetClientRect(&client);
-        int frameWidth = outer.Width() - client.Width();
-        int frameHeight = outer.Height() - client.Height();
+        m_bmpMask.GetBitmap(&bm);
+        CRect rcWindow, rcClient;
+        GetWindowRect(&rcWindow);
+        GetClientRect(&rcClient);
+        int frameWidth = rcWindow.Width() - rcClient.Width();
+        int frameHeight = rcWindow.Height() - rcClient.Height();
         // Half the frame width on each side, as the frame is laid out; an odd width loses a pixel.
         SetWindowPos(nullptr, 0, 0, bm.bmWidth + (frameWidth / 2) * 2, bm.bmHeight + frameHeight,
                      SWP_NOMOVE | SWP_NOZORDER);
         ApplyMaskRegion();
     }
 
-    if (LoadBitmapForDpi(m_background, m_pictures.background, m_dpi, Resampling::Smooth)) {
-        m_backgroundLoaded = true;
+    if (LoadBitmapForDpi(m_bmpBk, m_pictures.background, m_nDpi, Resampling::Smooth)) {
+        m_bBkLoaded = true;
         InvalidateRect(nullptr, TRUE);
     }
 }
 
-void MaskDialog::OnDpiChanged(UINT) {}
+void CMaskDlg::OnDpiChanged(UINT) {}
 
-void MaskDialog::HideFocusCuesUntilKeyboard()
+void CMaskDlg::HideFocusCuesUntilKeyboard()
 {
     // A dialog opened over one in which the keyboard is in use shows them at once, as its owner does.
-    HWND owner = ::GetWindow(Handle(), GW_OWNER);
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     const bool ownerShows = owner && !(::SendMessageW(owner, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
-    Send(WM_CHANGEUISTATE, MAKEWPARAM(ownerShows ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(ownerShows ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
-LRESULT MaskDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CMaskDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
@@ -64,93 +64,93 @@ LRESULT MaskDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_UPDATEUISTATE: {
         // Wine keeps no UI state of its own (WM_QUERYUISTATE answers 0 there): the dialog keeps it for
         // its skin controls, and passes the message on for the system's own bookkeeping.
-        const UINT before = m_uiState;
+        const UINT before = m_nUiState;
         if (LOWORD(wParam) == UIS_SET)
-            m_uiState |= HIWORD(wParam);
+            m_nUiState |= HIWORD(wParam);
         else if (LOWORD(wParam) == UIS_CLEAR)
-            m_uiState &= ~static_cast<UINT>(HIWORD(wParam));
+            m_nUiState &= ~static_cast<UINT>(HIWORD(wParam));
         const LRESULT result = Default();
         // The whole window, picture first: a transparent label repainted alone would draw its glyphs again
         // over their own edges, and look bolder than before.
-        if (m_uiState != before)
-            ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        if (m_nUiState != before)
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return result;
     }
     case WM_QUERYUISTATE:
-        return m_uiState;
+        return m_nUiState;
     case WM_DPICHANGED: {
         // The window keeps the place the system suggests and takes the skin's size at the new DPI.
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        m_dpi = LOWORD(wParam);
+        m_nDpi = LOWORD(wParam);
         SetWindowPos(nullptr, suggested->left, suggested->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         LoadSkinAtDpi();
-        OnDpiChanged(m_dpi);
+        OnDpiChanged(m_nDpi);
         return 0;
     }
     case WM_ERASEBKGND: {
-        frame::Dc dc(reinterpret_cast<HDC>(wParam));
+        CDC dc(reinterpret_cast<HDC>(wParam));
         return OnEraseBkgnd(&dc) ? TRUE : FALSE;
     }
     default:
-        return frame::Dialog::WindowProc(message, wParam, lParam);
+        return CDialog::WindowProc(message, wParam, lParam);
     }
 }
 
-void MaskDialog::OnPaint()
+void CMaskDlg::OnPaint()
 {
-    if (!m_backgroundLoaded) {
+    if (!m_bBkLoaded) {
         Default();
         return;
     }
-    frame::PaintDc dc(Handle());
+    CPaintDC dc(m_hWnd);
     BITMAP bm{};
-    m_background.Describe(&bm);
-    frame::MemoryDc memory(dc);
-    frame::SelectedObject selected(memory, m_background);
-    frame::Rect rc;
+    m_bmpBk.GetBitmap(&bm);
+    CMemoryDC memory(dc);
+    CSelectObject selected(memory, m_bmpBk);
+    CRect rc;
     GetClientRect(&rc);
     dc.StretchBlt(0, 0, rc.Width(), rc.Height(), memory, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
 }
 
-bool MaskDialog::OnEraseBkgnd(frame::Dc*)
+bool CMaskDlg::OnEraseBkgnd(CDC*)
 {
     // OnPaint covers the whole client area; erasing first would only flicker.
-    if (m_backgroundLoaded)
+    if (m_bBkLoaded)
         return true;
     return Default() != 0;
 }
 
-HBRUSH MaskDialog::OnCtlColor(frame::Dc* dc, frame::Window* control, UINT kind)
+HBRUSH CMaskDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    HBRUSH brush = frame::Dialog::OnCtlColor(dc, control, kind);
-    if (kind == CTLCOLOR_STATIC) {
-        dc->SetBkMode(TRANSPARENT);
+    HBRUSH brush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    if (nCtlColor == CTLCOLOR_STATIC) {
+        pDC->SetBkMode(TRANSPARENT);
         return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
     }
     return brush;
 }
 
-void MaskDialog::ApplyMaskRegion()
+void CMaskDlg::ApplyMaskRegion()
 {
-    if (!m_maskLoaded)
+    if (!m_bMaskLoaded)
         return;
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     bool read;
     {
-        frame::ClientDc screen(nullptr);
-        read = ReadMaskPixels(m_mask, screen, pixels, width, height);
+        CClientDC screen(nullptr);
+        read = ReadMaskPixels(m_bmpMask, screen, pixels, width, height);
     }
     if (!read)
         return;
-    frame::Region full;
-    full.CreateRect(0, 0, width, height);
+    CRgn full;
+    full.CreateRectRgn(0, 0, width, height);
     // The white pixels are gathered as runs of a row rather than one region per pixel: the same pixel
     // set with one union per run.
-    frame::Region outside;
-    outside.CreateRect(0, 0, 0, 0);
+    CRgn outside;
+    outside.CreateRectRgn(0, 0, 0, 0);
     UnionRuns(outside, ScanMaskRuns(MaskPixels{pixels.data(), width, height}, MaskSide::Outside));
-    full.Combine(full, outside, RGN_DIFF);
+    full.CombineRgn(full, outside, RGN_DIFF);
     SetWindowRgn(full.Detach(), TRUE);
 }
 
