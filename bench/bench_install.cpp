@@ -35,8 +35,9 @@ void SetString(HKEY key, const wchar_t* name, const std::wstring& text)
 bool SeedRecord(const std::wstring& folder)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                        nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return false;
     SetString(key, L"InstallLocation", folder);
     SetString(key, L"LinkName", kLinkName);
@@ -51,7 +52,8 @@ bool SeedRecord(const std::wstring& folder)
 bool RegistryKeyExists()
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKeyPath.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key)
+        != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
@@ -128,7 +130,8 @@ std::wstring Leftovers::Describe() const
     std::wstring text;
     auto add = [&](const std::wstring& part) { text += (text.empty() ? L"" : L", ") + part; };
     if (folder)
-        add(L"the folder with " + std::to_wstring(files) + L" files" + (uninstaller ? L" (Uninstall.exe among them)" : L""));
+        add(L"the folder with " + std::to_wstring(files) + L" files"
+            + (uninstaller ? L" (Uninstall.exe among them)" : L""));
     if (registryKey)
         add(L"the registry key");
     if (shortcuts)

@@ -22,7 +22,7 @@ bool Install(const std::wstring& folder, int topFolders, const std::wstring& uni
 // What is left of an installation after an uninstaller ran.
 struct Leftovers {
     bool folder = false;
-    int files = 0;  // below the folder
+    int files = 0;             // below the folder
     bool uninstaller = false;  // <folder>\Uninstall.exe among those files
     bool registryKey = false;
     int shortcuts = 0;

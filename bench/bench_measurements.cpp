@@ -145,8 +145,8 @@ Sample PeerRemovalInPlace(int topFolders, const TraceSpan& span)
         return Failed(L"could not make the installation");
     Sample sample;
     span.Begin(0);
-    sample.seconds = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout,
-                               &sample.peakWorkingSet);
+    sample.seconds
+        = TimeToEnd(Quoted(kInstalledUninstaller) + L" /S _?=" + kInstall, kRemovalTimeout, &sample.peakWorkingSet);
     span.End();
     const Leftovers left = FindLeftovers(kInstall);
     if (sample.seconds < 0)
@@ -182,8 +182,8 @@ bool DeleteTreeByPath(const std::wstring& folder)
 {
     bool removed = true;
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    HANDLE search = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = found.cFileName;

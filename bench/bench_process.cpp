@@ -63,8 +63,8 @@ ShownWindow HoldWindow(HWND window, DWORD owner)
     ShownWindow shown;
     shown.window = window;
     shown.processId = owner;
-    shown.process.Reset(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
-                                    FALSE, owner));
+    shown.process.Reset(
+        OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, owner));
     return shown;
 }
 
@@ -77,7 +77,8 @@ ScopedHandle StartProgram(const std::wstring& commandLine)
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\bench", &startup, &process))
+    if (!CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\bench", &startup,
+                        &process))
         return ScopedHandle();
     CloseHandle(process.hThread);
     return ScopedHandle(process.hProcess);
@@ -122,8 +123,8 @@ ShownWindow WaitForNewWindow(const std::set<HWND>& before, HANDLE started, Showe
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
             const bool wanted = shower == Shower::StartedProcess
-                                    ? owner == startedId
-                                    : owner != startedId && owner != GetCurrentProcessId() && ParentOf(owner) == startedId;
+                ? owner == startedId
+                : owner != startedId && owner != GetCurrentProcessId() && ParentOf(owner) == startedId;
             if (!wanted) {
                 if (shower == Shower::ChildProcess)
                     strangers.insert(window);
@@ -211,7 +212,8 @@ int WordSizeOf(const std::wstring& executable)
         return 0;
     IMAGE_DOS_HEADER dos{};
     DWORD read = 0;
-    if (!ReadFile(file.Get(), &dos, sizeof(dos), &read, nullptr) || read != sizeof(dos) || dos.e_magic != IMAGE_DOS_SIGNATURE)
+    if (!ReadFile(file.Get(), &dos, sizeof(dos), &read, nullptr) || read != sizeof(dos)
+        || dos.e_magic != IMAGE_DOS_SIGNATURE)
         return 0;
     // The signature, then the file header whose first field is the machine.
     struct {

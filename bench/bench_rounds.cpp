@@ -16,8 +16,7 @@ Sample Failed(const std::wstring& problem)
 
 Contender::Contender(std::string label, std::function<Sample()> measure)
     : label(std::move(label)), measure(std::move(measure))
-{
-}
+{}
 
 double Contender::Median() const
 {

@@ -7,7 +7,8 @@
 
 namespace bench {
 
-TraceSpan::TraceSpan(std::string label, int files) : m_label(std::move(label)), m_files(files) {}
+TraceSpan::TraceSpan(std::string label, int files) : m_label(std::move(label)), m_files(files)
+{}
 
 void TraceSpan::Begin(DWORD process) const
 {

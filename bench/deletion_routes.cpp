@@ -26,7 +26,6 @@
 
 namespace {
 
-
 const std::wstring kRoot = L"C:\\DeletionRoutes";
 constexpr int kFolders = 4;  // each route deletes this many folders per round, the workers taking turns
 
@@ -52,7 +51,8 @@ bool MakeFolder(const std::wstring& folder, int files)
 // The folder held as the product holds the install folder.
 ScopedHandle HoldFolder(const std::wstring& folder)
 {
-    return derovavuruv::OpenEntry({nullptr, folder, derovavuruv::kHeldFolderAccess, derovavuruv::kHeldFolderShare}).handle;
+    return derovavuruv::OpenEntry({nullptr, folder, derovavuruv::kHeldFolderAccess, derovavuruv::kHeldFolderShare})
+        .handle;
 }
 
 // One way of deleting every file of a folder; true when it deleted them all.
@@ -71,8 +71,12 @@ bool RelativeDeleteOnClose(const std::wstring& folder, int files)
     const ScopedHandle held = HoldFolder(folder);
     bool all = held.IsValid();
     for (int index = 0; all && index < files; ++index) {
-        derovavuruv::EntryOpen how{held.Get(), FileName(index), DELETE, derovavuruv::kShareAll,
-                                   derovavuruv::AtLink::OpenIt, derovavuruv::EntryKind::File};
+        derovavuruv::EntryOpen how{held.Get(),
+                                   FileName(index),
+                                   DELETE,
+                                   derovavuruv::kShareAll,
+                                   derovavuruv::AtLink::OpenIt,
+                                   derovavuruv::EntryKind::File};
         how.deleteOnClose = true;
         all = derovavuruv::OpenEntry(how).status.Ok();
     }
@@ -86,10 +90,11 @@ bool RelativeThroughHandle(const std::wstring& folder, int files, bool checkName
     const std::wstring folderName = checkName ? derovavuruv::NativeNameOf(held.Get()) : std::wstring();
     bool all = held.IsValid();
     for (int index = 0; all && index < files; ++index) {
-        const ScopedHandle entry
-            = derovavuruv::OpenEntry({held.Get(), FileName(index), derovavuruv::kEntryDeleteAccess, derovavuruv::kShareAll})
-                  .handle;
-        all = entry.IsValid() && (!checkName || derovavuruv::NativeNameLiesBelow(derovavuruv::NativeNameOf(entry.Get()), folderName))
+        const ScopedHandle entry = derovavuruv::OpenEntry({held.Get(), FileName(index), derovavuruv::kEntryDeleteAccess,
+                                                           derovavuruv::kShareAll})
+                                       .handle;
+        all = entry.IsValid()
+            && (!checkName || derovavuruv::NativeNameLiesBelow(derovavuruv::NativeNameOf(entry.Get()), folderName))
             && derovavuruv::DeleteThroughHandle(entry.Get()).Ok();
     }
     return all;
@@ -146,13 +151,15 @@ int wmain(int argc, wchar_t** argv)
         else if (option == L"--files")
             files = std::max(1, _wtoi(argv[i + 1]));
     }
-    const Route wineRoute = [](const std::wstring& folder, int count) { return RelativeThroughHandle(folder, count, true); };
+    const Route wineRoute
+        = [](const std::wstring& folder, int count) { return RelativeThroughHandle(folder, count, true); };
     std::vector<Figure> figures{
         {"DeleteFileW by path (the bare loop's call)", ByPath, 1, {}},
         {"relative open that deletes (FILE_DELETE_ON_CLOSE)", RelativeDeleteOnClose, 1, {}},
-        {"relative open, deletion through the handle", [](const std::wstring& folder, int count) {
-             return RelativeThroughHandle(folder, count, false);
-         }, 1, {}},
+        {"relative open, deletion through the handle",
+         [](const std::wstring& folder, int count) { return RelativeThroughHandle(folder, count, false); },
+         1,
+         {}},
         {"the same with a native-name check (the route under Wine)", wineRoute, 1, {}},
         {"the route under Wine, 2 threads", wineRoute, 2, {}},
         {"the route under Wine, 4 threads", wineRoute, 4, {}},

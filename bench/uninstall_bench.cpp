@@ -36,7 +36,7 @@ struct Options {
     bool calls = false;
     bool silent = false;
     bool floor = true;
-    int rounds = 0;  // 0: each part's own default
+    int rounds = 0;       // 0: each part's own default
     int topFolders = 20;  // of 1,000 files each
 };
 
@@ -70,21 +70,17 @@ bool StartupFigures(const Options& options)
     CreateDirectoryW(kPeerStartFolder.c_str(), nullptr);
     CopyFileW(kProduct, (kProductStartFolder + L"\\Uninstall.exe").c_str(), FALSE);
     CopyFileW(kPeer, (kPeerStartFolder + L"\\Uninstall.exe").c_str(), FALSE);
-    Contender product{"product", [] {
-                          return StartUntilShown(Quoted(kProductStartFolder + L"\\Uninstall.exe"), Shower::ChildProcess);
-                      }};
-    Contender peer{"peer", [] {
-                       return StartUntilShown(Quoted(kPeerStartFolder + L"\\Uninstall.exe"), Shower::ChildProcess);
-                   }};
-    Contender productDirect{"product run mode started directly (-runbin)", [] {
-                                return StartUntilShown(Quoted(kProduct) + L" -runbin", Shower::StartedProcess);
-                            }};
-    Contender minimalWindow{"minimal window", [] {
-                                return StartUntilShown(L"\"C:\\bench\\minimal_window.exe\"", Shower::StartedProcess);
-                            }};
-    Contender platformFloor{"platform floor", [] {
-                                return StartUntilShown(L"\"C:\\bench\\platform_floor.exe\"", Shower::StartedProcess);
-                            }};
+    Contender product{
+        "product",
+        [] { return StartUntilShown(Quoted(kProductStartFolder + L"\\Uninstall.exe"), Shower::ChildProcess); }};
+    Contender peer{"peer",
+                   [] { return StartUntilShown(Quoted(kPeerStartFolder + L"\\Uninstall.exe"), Shower::ChildProcess); }};
+    Contender productDirect{"product run mode started directly (-runbin)",
+                            [] { return StartUntilShown(Quoted(kProduct) + L" -runbin", Shower::StartedProcess); }};
+    Contender minimalWindow{
+        "minimal window", [] { return StartUntilShown(L"\"C:\\bench\\minimal_window.exe\"", Shower::StartedProcess); }};
+    Contender platformFloor{
+        "platform floor", [] { return StartUntilShown(L"\"C:\\bench\\platform_floor.exe\"", Shower::StartedProcess); }};
     const int rounds = options.rounds ? options.rounds : 7;
     std::printf("start-up: from starting <install>\\Uninstall.exe (no switch) until the relocated copy's window is\n"
                 "shown; median of %d rounds, the programs in turns:\n",
@@ -181,11 +177,11 @@ bool Scale(const Options& options)
                                 return StartUntilShown(L"\"C:\\bench\\minimal_window.exe\"", Shower::StartedProcess);
                             }};
     const int rounds = options.rounds ? options.rounds : 3;
-    std::printf("scale: our removal, confirm click to farewell, the silent peer's and, at the smallest size, the peer's\n"
-                "with its window (confirm click until it offers to close), of %d, %d and %d files in nested folders\n"
-                "(N folders of 10 folders of 100 files); median of %d rounds, in turns, with the peak working set:\n",
-                folders[0] * kFilesPerTopFolder, folders[1] * kFilesPerTopFolder, folders[2] * kFilesPerTopFolder,
-                rounds);
+    std::printf(
+        "scale: our removal, confirm click to farewell, the silent peer's and, at the smallest size, the peer's\n"
+        "with its window (confirm click until it offers to close), of %d, %d and %d files in nested folders\n"
+        "(N folders of 10 folders of 100 files); median of %d rounds, in turns, with the peak working set:\n",
+        folders[0] * kFilesPerTopFolder, folders[1] * kFilesPerTopFolder, folders[2] * kFilesPerTopFolder, rounds);
     std::fflush(stdout);
     std::vector<Contender*> contenders;
     for (size_t i = 0; i < products.size(); ++i)

@@ -23,3 +23,5 @@ add_test(NAME host_tests COMMAND host_tests)
 
 # The areas of src/ include one another downward only (tools/check-layers prints the graph).
 add_test(NAME layers COMMAND ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR}/src)
+# The C++ sources follow .clang-format (tools/check-format --fix applies it).
+add_test(NAME format COMMAND ${CMAKE_SOURCE_DIR}/tools/check-format)

@@ -40,7 +40,7 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     session->log.Line(started.Folder().empty()
                           ? L"started uninstaller: not known, so nothing may be removed: " + started.Refusal()
                           : L"started uninstaller: in " + started.Folder()
-                                + L" (its bytes are compared at the checks)");
+                              + L" (its bytes are compared at the checks)");
     session->startedUninstaller = std::move(started);
     if (options.FirstProcessWaits())
         session->caller = WaitingCaller::OfParent();

@@ -23,7 +23,7 @@ InheritOnly::InheritOnly(HANDLE handle) : m_handle(handle)
     m_startup.lpAttributeList = list;
     m_ready = ::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &m_handle, sizeof(m_handle),
                                           nullptr, nullptr)
-              != FALSE;
+        != FALSE;
 }
 
 InheritOnly::~InheritOnly()

@@ -53,7 +53,8 @@ std::vector<BYTE> BuildPrivateFolderAcl()
     PACL pacl = reinterpret_cast<PACL>(acl.data());
     const DWORD inherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
     if (!InitializeAcl(pacl, size, ACL_REVISION)
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(administrators.data()))
+        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS,
+                                  const_cast<BYTE*>(administrators.data()))
         || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(system.data())))
         return {};
     return acl;

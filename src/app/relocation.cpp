@@ -59,7 +59,8 @@ ScopedHandle HoldForStart(ScopedHandle writing, HANDLE source)
 {
     const DWORD reading = FILE_READ_DATA | FILE_EXECUTE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
     ScopedHandle bridge
-        = ReopenEntry(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, AtLink::Follow, EntryKind::File).handle;
+        = ReopenEntry(writing.Get(), reading, FILE_SHARE_READ | FILE_SHARE_WRITE, AtLink::Follow, EntryKind::File)
+              .handle;
     if (!bridge.IsValid())
         return ScopedHandle();
     writing.Close();
@@ -75,7 +76,8 @@ bool StartedFromHeldFile(HANDLE process, HANDLE heldCopy)
     const ScopedHandle image = OpenProcessImage(process).handle;
     FileIdentity started;
     FileIdentity held;
-    return image.IsValid() && ReadIdentity(image.Get(), started).Ok() && ReadIdentity(heldCopy, held).Ok() && started == held;
+    return image.IsValid() && ReadIdentity(image.Get(), started).Ok() && ReadIdentity(heldCopy, held).Ok()
+        && started == held;
 }
 
 }  // namespace
@@ -94,8 +96,12 @@ ScopedHandle WriteHeldCopy(const PrivateLocation& location)
     // A new file (CREATE_NEW: never through a link or into a file someone else left) in the folder just made. No
     // DELETE access: the handles that take over from this one would then have to share deletion. What a failure
     // leaves stays in the folder, which is ours alone.
-    EntryOpen writing{nullptr, CopyPath(location.folder), GENERIC_READ | GENERIC_WRITE | SYNCHRONIZE, FILE_SHARE_READ,
-                      AtLink::OpenIt, EntryKind::File};
+    EntryOpen writing{nullptr,
+                      CopyPath(location.folder),
+                      GENERIC_READ | GENERIC_WRITE | SYNCHRONIZE,
+                      FILE_SHARE_READ,
+                      AtLink::OpenIt,
+                      EntryKind::File};
     writing.disposition = Disposition::CreateNew;
     ScopedHandle copy = OpenEntry(writing).handle;
     if (!copy.IsValid() || !IsAt(copy.Get(), CopyPath(location.realFolder)) || !CopyContent(source.Get(), copy.Get()))
@@ -121,14 +127,15 @@ ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& fol
     // The copy works in its own folder: a copy that inherited the install folder as its working directory
     // would keep that folder from being removed. Suspended, so that none of it runs before it is known to be
     // the file we wrote.
-    const BOOL started = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(),
-                                        &startup, &process);
+    const BOOL started
+        = CreateProcessW(nullptr, mutableCommandLine.data(), nullptr, nullptr, TRUE,
+                         CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(), &startup, &process);
     ScopedHandle processHandle(process.hProcess);
     ScopedHandle threadHandle(process.hThread);
     if (!started)
         return ScopedHandle();
-    if (!StartedFromHeldFile(processHandle.Get(), heldCopy) || ResumeThread(threadHandle.Get()) == static_cast<DWORD>(-1)) {
+    if (!StartedFromHeldFile(processHandle.Get(), heldCopy)
+        || ResumeThread(threadHandle.Get()) == static_cast<DWORD>(-1)) {
         TerminateProcess(processHandle.Get(), ERROR_ACCESS_DENIED);
         return ScopedHandle();
     }

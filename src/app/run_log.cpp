@@ -35,7 +35,8 @@ UninstallOutcome NotTaken(const UninstallLog& log, const SingleUninstall& single
         return UninstallOutcome::Busy;
     }
     log.Line(L"check: another uninstall is running: cannot tell (the uninstallers' private namespace could not be "
-             L"made or opened: error " + std::to_wstring(single.Failure().error) + L")");
+             L"made or opened: error "
+             + std::to_wstring(single.Failure().error) + L")");
     return UninstallOutcome::Failed;
 }
 

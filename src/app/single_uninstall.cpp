@@ -112,7 +112,8 @@ MadeMutex CreateGuardedGlobalMutex(const std::wstring& name)
     PSID owner = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     const bool ours = ::GetSecurityInfo(made.handle.Get(), SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
-                                        nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS
+                                        nullptr, nullptr, nullptr, &descriptor)
+            == ERROR_SUCCESS
         && IsAdministratorsOrSystem(owner);
     ::LocalFree(descriptor);
     if (!ours) {

@@ -43,8 +43,8 @@ struct RemovalFailure {
 struct FolderRemovalReport {
     size_t filesListed = 0;
     size_t filesRemoved = 0;
-    size_t foldersRemoved = 0;  // the install folder included
-    size_t linksRemoved = 0;    // links inside, and a link standing at the install folder's place
+    size_t foldersRemoved = 0;                        // the install folder included
+    size_t linksRemoved = 0;                          // links inside, and a link standing at the install folder's place
     std::vector<RemovalFailure> failures;             // in the order they happened
     std::vector<RemovalFailure> scheduledForRestart;  // in use now, in the order scheduled
     std::vector<RemovalFailure> leftInUse;            // in use now, where others could change the path: left

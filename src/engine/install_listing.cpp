@@ -37,11 +37,11 @@ InstallListing InstallListing::List(ScopedHandle root, const HeldPlace& rootPlac
     std::vector<Frame> stack;
     auto enter = [&](size_t folder) {
         Frame frame{folder, {}, {}, 0};
-        const Status listed
-            = ListEntries(listing.m_folders[folder].handle.Get(), [&](const wchar_t* name, size_t length, DWORD attributes) {
-                  frame.entries.push_back({frame.names.size(), length, attributes});
-                  frame.names.append(name, length);
-              });
+        const Status listed = ListEntries(listing.m_folders[folder].handle.Get(),
+                                          [&](const wchar_t* name, size_t length, DWORD attributes) {
+                                              frame.entries.push_back({frame.names.size(), length, attributes});
+                                              frame.names.append(name, length);
+                                          });
         if (!listed.Ok())
             listing.Fail(folder, listing.FolderPath(folder), listed);
         stack.push_back(std::move(frame));
@@ -70,7 +70,8 @@ InstallListing InstallListing::List(ScopedHandle root, const HeldPlace& rootPlac
         if (!listed.link) {
             const std::wstring childName(name, entry.nameLength);
             HeldChild held;
-            const Status status = HoldChildFolder(listing.m_folders[parent].handle.Get(), childName, listing.m_rootNativeName, held);
+            const Status status
+                = HoldChildFolder(listing.m_folders[parent].handle.Get(), childName, listing.m_rootNativeName, held);
             if (!status.Ok()) {
                 listing.Fail(parent, JoinName(listing.FolderPath(parent), childName), status);
                 continue;

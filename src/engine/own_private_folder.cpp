@@ -70,7 +70,8 @@ std::optional<OwnPrivateFolder> JudgeOwnPrivateFolder()
     if (realImage.empty())
         return std::nullopt;
     for (const PrivatePlace& place : PrivatePlaces()) {
-        const std::wstring folder = FolderOfPrivateCopy(realImage, place.location.realFolder, kProductKey, SamePathText);
+        const std::wstring folder
+            = FolderOfPrivateCopy(realImage, place.location.realFolder, kProductKey, SamePathText);
         if (folder.empty())
             continue;
         // The folder holds what is scheduled, so adding to it counts as a change too; so does any change to the copy.
@@ -92,8 +93,8 @@ std::unique_ptr<ParkingFolder> OpenOwnParkingFolder()
     const std::optional<OwnPrivateFolder>& own = FindOwnPrivateFolder();
     if (!own)
         return nullptr;
-    return ParkingFolder::Open(own->realFolder,
-                               own->safe ? ParkingFolder::AtRestart::Deletes : ParkingFolder::AtRestart::DeletesNothing);
+    return ParkingFolder::Open(
+        own->realFolder, own->safe ? ParkingFolder::AtRestart::Deletes : ParkingFolder::AtRestart::DeletesNothing);
 }
 
 }  // namespace derovavuruv

@@ -12,13 +12,13 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath,
     std::unique_ptr<ParkingFolder> parking(new ParkingFolder);
     parking->m_atRestart = atRestart;
     // Shared for reading and writing only: while it is held nobody can rename it, delete it or put a link there.
-    parking->m_folder = OpenEntry({nullptr, realPath,
-                                   FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES
-                                       | SYNCHRONIZE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE})
-                            .handle;
-    if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get()) || !IsAt(parking->m_folder.Get(), realPath)
-        || !ReadPlace(parking->m_folder.Get(), parking->m_place).Ok())
+    parking->m_folder
+        = OpenEntry({nullptr, realPath,
+                     FILE_LIST_DIRECTORY | FILE_ADD_FILE | FILE_ADD_SUBDIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE})
+              .handle;
+    if (!parking->m_folder.IsValid() || !IsRealFolder(parking->m_folder.Get())
+        || !IsAt(parking->m_folder.Get(), realPath) || !ReadPlace(parking->m_folder.Get(), parking->m_place).Ok())
         return nullptr;
     return parking;
 }

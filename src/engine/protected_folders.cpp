@@ -151,7 +151,8 @@ std::wstring ReadPathValue(HKEY key, const wchar_t* name)
 // lies the user's own profile.
 void AddProfiles(ProtectedFolders& result, const std::wstring& ownProfile)
 {
-    const ScopedRegKey list = OpenForReading(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    const ScopedRegKey list
+        = OpenForReading(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
     if (!list.IsValid())
         return;
     auto addProfile = [&](const std::wstring& path) {
@@ -187,8 +188,8 @@ void AddSystemTrees(std::vector<std::wstring>& trees)
     for (const wchar_t* name : {L"CommonProgramFiles", L"CommonProgramFiles(x86)", L"CommonProgramW6432"})
         AddFolder(trees, Environment(name));
     for (const std::wstring& programFiles :
-         {KnownFolderPath(FOLDERID_ProgramFiles), KnownFolderPath(FOLDERID_ProgramFilesX86), Environment(L"ProgramW6432"),
-          Environment(L"ProgramFiles(x86)")})
+         {KnownFolderPath(FOLDERID_ProgramFiles), KnownFolderPath(FOLDERID_ProgramFilesX86),
+          Environment(L"ProgramW6432"), Environment(L"ProgramFiles(x86)")})
         AddFolder(trees, Below(programFiles, L"WindowsApps"));
     for (const std::wstring& programData : {KnownFolderPath(FOLDERID_ProgramData), Environment(L"ProgramData")})
         AddFolder(trees, Below(programData, L"Microsoft"));

@@ -72,7 +72,8 @@ Status OpenTree(ScopedRegKey top, const std::wstring& topPath, std::vector<Scope
     while (!frames.empty()) {
         Frame& frame = frames.back();
         DWORD nameSize = 256;
-        const LONG listed = ::RegEnumKeyExW(frame.key.Get(), frame.next++, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+        const LONG listed
+            = ::RegEnumKeyExW(frame.key.Get(), frame.next++, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
         if (listed == ERROR_NO_MORE_ITEMS) {
             keys.push_back(std::move(frame.key));
             paths.push_back(std::move(frame.path));

@@ -25,7 +25,7 @@ public:
     const std::wstring& Stayed() const { return m_stayed; }
 
 private:
-    std::vector<ScopedRegKey> m_keys;  // children before their parents
+    std::vector<ScopedRegKey> m_keys;   // children before their parents
     std::vector<std::wstring> m_paths;  // beside m_keys
     std::wstring m_stayed;
 };

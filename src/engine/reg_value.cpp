@@ -16,7 +16,8 @@ std::wstring ReadRegValue(const std::wstring& keyPath, const std::wstring& value
     // The installer is a 32-bit program and wrote the record into the 32-bit view; a 64-bit build must ask
     // for that view by name or it would look in the other one.
     ScopedRegKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Receive())
+        != ERROR_SUCCESS)
         return defaultText;
 
     DWORD type = REG_NONE;

@@ -112,7 +112,8 @@ bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::ws
     if (!IsLocalVerbatimPath(verbatimPath))
         return false;
     auto rightsFor = [&](const std::wstring& folder) {
-        const bool close = folder.size() >= closeFolder.size() && SamePathText(folder.substr(0, closeFolder.size()), closeFolder);
+        const bool close
+            = folder.size() >= closeFolder.size() && SamePathText(folder.substr(0, closeFolder.size()), closeFolder);
         return close ? FolderChangeRights() : AncestorChangeRights();
     };
     return FoldersAboveMayOnlyBeChangedByAdministrators(verbatimPath, rightsFor)
@@ -122,7 +123,8 @@ bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::ws
 bool OnlyAdministratorsCanMoveEntriesOf(const std::wstring& verbatimFolder)
 {
     auto rightsFor = [](const std::wstring&) { return AncestorChangeRights(); };
-    return IsLocalVerbatimPath(verbatimFolder) && FoldersAboveMayOnlyBeChangedByAdministrators(verbatimFolder, rightsFor)
+    return IsLocalVerbatimPath(verbatimFolder)
+        && FoldersAboveMayOnlyBeChangedByAdministrators(verbatimFolder, rightsFor)
         && MayOnlyBeChangedByAdministrators(verbatimFolder, AncestorChangeRights());
 }
 

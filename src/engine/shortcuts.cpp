@@ -20,8 +20,8 @@ Status DeleteNamedEntry(const HeldPlace& folder, const std::wstring& name)
 {
     if (!IsSingleName(name))
         return Status::Win32(ERROR_INVALID_NAME);
-    const Opened entry
-        = OpenEntry({nullptr, JoinName(folder.realPath, name), kEntryDeleteAccess, kShareAll, AtLink::OpenIt, EntryKind::File});
+    const Opened entry = OpenEntry(
+        {nullptr, JoinName(folder.realPath, name), kEntryDeleteAccess, kShareAll, AtLink::OpenIt, EntryKind::File});
     if (!entry.handle.IsValid())
         return IsGone(entry.status) ? Status{} : entry.status;
     if (!LiesInside(entry.handle.Get(), folder))

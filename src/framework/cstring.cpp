@@ -2,7 +2,6 @@
 
 #include "framework/app_module.h"
 
-
 BOOL CString::LoadString(UINT id)
 {
     m_text.clear();

@@ -20,14 +20,42 @@ public:
     const wchar_t* GetString() const { return m_text.c_str(); }
     const std::wstring& str() const { return m_text; }
 
-    CString& operator=(const wchar_t* text) { m_text = text ? text : L""; return *this; }
-    CString& operator+=(const CString& more) { m_text += more.m_text; return *this; }
-    CString& operator+=(const wchar_t* more) { m_text += more ? more : L""; return *this; }
-    CString& operator+=(wchar_t ch) { m_text += ch; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, const wchar_t* b) { a += b; return a; }
+    CString& operator=(const wchar_t* text)
+    {
+        m_text = text ? text : L"";
+        return *this;
+    }
+    CString& operator+=(const CString& more)
+    {
+        m_text += more.m_text;
+        return *this;
+    }
+    CString& operator+=(const wchar_t* more)
+    {
+        m_text += more ? more : L"";
+        return *this;
+    }
+    CString& operator+=(wchar_t ch)
+    {
+        m_text += ch;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b)
+    {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, const wchar_t* b)
+    {
+        a += b;
+        return a;
+    }
     friend CString operator+(const wchar_t* a, const CString& b) { return CString(a) += b; }
-    friend CString operator+(CString a, wchar_t b) { a += b; return a; }
+    friend CString operator+(CString a, wchar_t b)
+    {
+        a += b;
+        return a;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
     friend bool operator==(const CString& a, const wchar_t* b) { return a.m_text == (b ? b : L""); }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }

@@ -13,7 +13,8 @@ class CDialog : public CWnd {
 public:
     // A null parent makes the calling thread's active window the owner.
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
-        : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+        : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd)
+    {}
 
     // The value given to EndDialog; -1 when the dialog could not be created.
     virtual INT_PTR DoModal();

@@ -8,8 +8,8 @@ BOOL CBitmap::LoadBitmap(UINT nIDResource)
     // As a DIB section the resource's pixels are copied as they are. A device-dependent bitmap would be
     // converted to the screen's format on every load, which made the skin's loads the largest part of the
     // time before the window shows; drawing and reading pixels work the same on both.
-    return Attach(::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource), IMAGE_BITMAP, 0, 0,
-                               LR_CREATEDIBSECTION));
+    return Attach(
+        ::LoadImageW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nIDResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)

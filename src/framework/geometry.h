@@ -13,8 +13,7 @@ public:
     CPoint(int px, int py) : POINT{px, py} {}
     CPoint(POINT pt) : POINT(pt) {}
     // The signed client coordinates packed into a mouse message's lParam.
-    explicit CPoint(LPARAM lParam)
-        : POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))} {}
+    explicit CPoint(LPARAM lParam) : POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))} {}
     friend bool operator==(const POINT& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
 };
 

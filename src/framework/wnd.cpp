@@ -129,7 +129,8 @@ HWND CWnd::UnsubclassWindow()
     return hWnd;
 }
 
-void CWnd::DrawItem(DRAWITEMSTRUCT*) {}
+void CWnd::DrawItem(DRAWITEMSTRUCT*)
+{}
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -185,11 +186,10 @@ LRESULT CWnd::Default()
 BOOL CWnd::CreateControl(const wchar_t* className, const wchar_t* text, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, DWORD dwExStyle)
 {
-    HWND hWnd = ::CreateWindowExW(dwExStyle, className, text, dwStyle, rect.left, rect.top,
-                                  rect.right - rect.left, rect.bottom - rect.top,
-                                  pParentWnd ? pParentWnd->m_hWnd : nullptr,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)),
-                                  ::GetModuleHandleW(nullptr), nullptr);
+    HWND hWnd
+        = ::CreateWindowExW(dwExStyle, className, text, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), ::GetModuleHandleW(nullptr), nullptr);
     if (!hWnd)
         return FALSE;
     return SubclassWindow(hWnd);

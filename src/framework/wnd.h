@@ -71,7 +71,8 @@ public:
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     HICON SetIcon(HICON hIcon, BOOL bBigIcon)
     {
-        return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+        return reinterpret_cast<HICON>(
+            SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
     }
     // The window owns the region from this call on: pass a region detached from its CRgn.
     int SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }
@@ -99,8 +100,8 @@ protected:
     LRESULT Default();
 
     // Creates a window of a system class (a control) and subclasses it.
-    BOOL CreateControl(const wchar_t* className, const wchar_t* text, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, UINT nID, DWORD dwExStyle = 0);
+    BOOL CreateControl(const wchar_t* className, const wchar_t* text, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       UINT nID, DWORD dwExStyle = 0);
     // Dispatches one message to WindowProc, keeping the current message for Default.
     LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK StandardWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -31,7 +31,8 @@ Status HoldChildFolder(HANDLE parent, const std::wstring& name, const std::wstri
         // Another program works in it (a console's current directory): it can still be listed.
         if (IsInUseError(refused.error))
             held.handle
-                = OpenEntry({parent, name, kListOnlyAccess, kHeldFolderShare, AtLink::OpenIt, EntryKind::Folder}).handle;
+                = OpenEntry({parent, name, kListOnlyAccess, kHeldFolderShare, AtLink::OpenIt, EntryKind::Folder})
+                      .handle;
         if (!held.handle.IsValid())
             return refused;
     }

@@ -38,7 +38,8 @@ Status HoldChildFolder(HANDLE parent, const std::wstring& name, const std::wstri
 // where the system follows links (each handle is checked against it), else unused. When the deletion is
 // refused although the file could be opened (in use, as IsInUseError tells), the handle on it is left open in
 // inUse for what comes next (the parking folder).
-Status DeleteChildFile(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName, ScopedHandle& inUse);
+Status DeleteChildFile(HANDLE folder, const std::wstring& name, const std::wstring& rootNativeName,
+                       ScopedHandle& inUse);
 
 // Deletes the link called name inside the held folder as the link. A handle on what it points to (as systems
 // that ignore FILE_OPEN_REPARSE_POINT give, Wine among them) is left alone (kErrorLedElsewhere); links are

@@ -45,9 +45,9 @@ Opened OpenRelative(const EntryOpen& how)
     OBJECT_ATTRIBUTES attributes;
     InitializeObjectAttributes(&attributes, &objectName, kObjCaseInsensitive | (how.inheritable ? kObjInherit : 0),
                                how.root, how.security);
-    const ULONG disposition = how.disposition == Disposition::CreateNew  ? kNtCreate
-                              : how.disposition == Disposition::OpenOrCreate ? kNtOpenIf
-                                                                             : kNtOpen;
+    const ULONG disposition = how.disposition == Disposition::CreateNew ? kNtCreate
+        : how.disposition == Disposition::OpenOrCreate                  ? kNtOpenIf
+                                                                        : kNtOpen;
     ULONG options = kNtSynchronousIo;
     if (how.atLink == AtLink::OpenIt)
         options |= kNtOpenReparsePoint;
@@ -83,9 +83,9 @@ Opened OpenPath(const EntryOpen& how)
     security.lpSecurityDescriptor = how.security;
     security.bInheritHandle = how.inheritable;
     const bool plainSecurity = !how.security && !how.inheritable;
-    const DWORD disposition = how.disposition == Disposition::CreateNew      ? CREATE_NEW
-                              : how.disposition == Disposition::OpenOrCreate ? OPEN_ALWAYS
-                                                                             : OPEN_EXISTING;
+    const DWORD disposition = how.disposition == Disposition::CreateNew ? CREATE_NEW
+        : how.disposition == Disposition::OpenOrCreate                  ? OPEN_ALWAYS
+                                                                        : OPEN_EXISTING;
     DWORD flags = PathFlags(how.atLink, how.kind);
     if (how.deleteOnClose)
         flags |= FILE_FLAG_DELETE_ON_CLOSE;

@@ -24,7 +24,7 @@ enum class EntryKind { Any, File, Folder };
 
 enum class Disposition {
     OpenExisting,
-    CreateNew,     // made by this open, or refused: never through a link, never into an entry someone left
+    CreateNew,  // made by this open, or refused: never through a link, never into an entry someone left
     OpenOrCreate,
 };
 
@@ -41,8 +41,8 @@ struct EntryOpen {
     Disposition disposition = Disposition::OpenExisting;
     bool deleteOnClose = false;
     bool inheritable = false;
-    bool readInOrder = false;                  // a hint: the file is read once from start to end
-    PSECURITY_DESCRIPTOR security = nullptr;   // what an entry made by the open gets from its first moment
+    bool readInOrder = false;                 // a hint: the file is read once from start to end
+    PSECURITY_DESCRIPTOR security = nullptr;  // what an entry made by the open gets from its first moment
 };
 
 struct Opened {

@@ -64,10 +64,10 @@ bool NativeNameLiesBelow(const std::wstring& name, const std::wstring& folderNat
 Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each)
 {
     // The held handle shares no deletion but holds DELETE itself: the second one must share it.
-    const ScopedHandle reopened = ReopenEntry(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::Follow,
-                                              EntryKind::Any)
-                                      .handle;
+    const ScopedHandle reopened
+        = ReopenEntry(folder, FILE_LIST_DIRECTORY | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      AtLink::Follow, EntryKind::Any)
+              .handle;
     if (reopened.IsValid())
         folder = reopened.Get();
     std::vector<std::uint64_t> buffer(64 * 1024 / sizeof(std::uint64_t));
@@ -125,7 +125,8 @@ Status ReadIdentity(HANDLE entry, FileIdentity& identity)
 bool IsStillAt(HANDLE held, const std::wstring& path)
 {
     const ScopedHandle there
-        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}).handle;
+        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE})
+              .handle;
     FileIdentity heldIdentity;
     FileIdentity thereIdentity;
     return there.IsValid() && !IsLink(there.Get()) && ReadIdentity(held, heldIdentity).Ok()
@@ -134,7 +135,8 @@ bool IsStillAt(HANDLE held, const std::wstring& path)
 
 Status RenameIntoFolder(HANDLE entry, const std::wstring& folderRealPath, const std::wstring& name)
 {
-    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos || folderRealPath.compare(0, 4, L"\\\\?\\") != 0)
+    if (name.empty() || name.find_first_of(L"\\/") != std::wstring::npos
+        || folderRealPath.compare(0, 4, L"\\\\?\\") != 0)
         return Status::Win32(ERROR_INVALID_NAME);
     // "\\?\C:\..." in the native form the rename takes ("\??\C:\...").
     const std::wstring target = L"\\??\\" + JoinName(folderRealPath.substr(4), name);

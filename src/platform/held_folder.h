@@ -35,7 +35,8 @@ bool NativeNameLiesBelow(const std::wstring& entryNativeName, const std::wstring
 // from this one (the same folder, whatever its path leads to by now) and closed at the end, so that what a
 // system keeps for a listing goes with it rather than staying as long as the folder is held (Wine keeps every
 // name it listed).
-Status ListEntries(HANDLE folder, const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
+Status ListEntries(HANDLE folder,
+                   const std::function<void(const wchar_t* name, size_t length, DWORD attributes)>& each);
 
 // What the handle is open on is a link (a reparse point: a symlink, a junction, a mount point).
 bool IsLink(HANDLE entry);

@@ -44,8 +44,12 @@ Opened OpenProcessImageForReading(HANDLE process, bool inheritable)
     if (!image.status.Ok())
         return image;
     // Verbatim, so that a folder deeper than MAX_PATH is no reason to fail.
-    EntryOpen how{nullptr, VerbatimPath(path), FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                  FILE_SHARE_READ | FILE_SHARE_DELETE, AtLink::OpenIt, EntryKind::File};
+    EntryOpen how{nullptr,
+                  VerbatimPath(path),
+                  FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                  FILE_SHARE_READ | FILE_SHARE_DELETE,
+                  AtLink::OpenIt,
+                  EntryKind::File};
     how.inheritable = inheritable;
     Opened reading = OpenEntry(how);
     if (!reading.status.Ok())

@@ -11,8 +11,7 @@ namespace derovavuruv {
 namespace {
 
 // The text of a call that reports the length it needs when the buffer is too small.
-template <typename Call>
-std::wstring ReadText(Call call)
+template <typename Call> std::wstring ReadText(Call call)
 {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -30,9 +29,9 @@ std::wstring ReadText(Call call)
 // that was plainly removed.
 bool IsReachableFolder(const std::wstring& path)
 {
-    const ScopedHandle handle
-        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     AtLink::Follow}).handle;
+    const ScopedHandle handle = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::Follow})
+                                    .handle;
     FILE_BASIC_INFO basic{};
     return handle.IsValid() && ::GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof(basic))
         && (basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -58,9 +57,9 @@ std::wstring FinalPathOf(HANDLE handle)
 
 std::wstring RealPathFollowing(const std::wstring& path)
 {
-    const ScopedHandle handle
-        = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     AtLink::Follow}).handle;
+    const ScopedHandle handle = OpenEntry({nullptr, path, FILE_READ_ATTRIBUTES,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, AtLink::Follow})
+                                    .handle;
     return handle.IsValid() ? FinalPathOf(handle.Get()) : std::wstring();
 }
 
@@ -153,9 +152,8 @@ std::wstring FullPathOf(const std::wstring& path)
 {
     if (path.empty())
         return std::wstring();
-    return ReadText([&path](wchar_t* buffer, DWORD size) {
-        return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
-    });
+    return ReadText(
+        [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
 }
 
 std::wstring VerbatimPath(const std::wstring& fullPath)

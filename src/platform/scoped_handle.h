@@ -12,8 +12,7 @@
 
 #include <utility>
 
-template <typename Traits>
-class HandleOwner {
+template <typename Traits> class HandleOwner {
 public:
     using Handle = typename Traits::Handle;
 

@@ -44,7 +44,8 @@ void CMaskDlg::LoadSkinAtDpi()
     }
 }
 
-void CMaskDlg::OnDpiChanged(UINT) {}
+void CMaskDlg::OnDpiChanged(UINT)
+{}
 
 void CMaskDlg::HideFocusCuesUntilKeyboard()
 {

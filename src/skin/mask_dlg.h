@@ -23,7 +23,8 @@ public:
         UINT background;
     };
     CMaskDlg(UINT nIDTemplate, Pictures pictures, CWnd* pParentWnd)
-        : CDialog(nIDTemplate, pParentWnd), m_pictures(pictures) {}
+        : CDialog(nIDTemplate, pParentWnd), m_pictures(pictures)
+    {}
 
     // Derived dialogs call this first, then create their controls.
     BOOL OnInitDialog() override;

@@ -14,13 +14,11 @@ using skin::Resampling;
 namespace {
 
 // Both exist from Windows 10 1607 and 1703 on; older systems are system-DPI aware at most.
-template <typename Function>
-Function User32Function(const char* name)
+template <typename Function> Function User32Function(const char* name)
 {
     HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
     return user32 ? reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(user32, name))) : nullptr;
 }
-
 
 }  // namespace
 

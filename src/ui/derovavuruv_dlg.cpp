@@ -11,8 +11,7 @@ namespace derovavuruv {
 CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
     : CMaskDlg(IDD_DEROVAVURUV_DIALOG, {IDB_MAIN_MASK, IDB_MAIN_BK}, pParent),
       m_hIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
-{
-}
+{}
 
 BOOL CDeRovavuruvDlg::OnInitDialog()
 {
@@ -138,21 +137,20 @@ const CDeRovavuruvDlg::ControlRow CDeRovavuruvDlg::kControlTable[] = {
     // it shows; the member that holds it.
     {ControlRow::Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, false, nullptr, 0, kAlways,
      &CDeRovavuruvDlg::m_pBtnCross, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, false, nullptr, 0, kAlways,
-     &CDeRovavuruvDlg::m_pBtnMinimize, nullptr},
-    {ControlRow::Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, false, L"정말 Brisklane 런처를 삭제하시겠어요?", 30, kAsking,
-     nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
-    {ControlRow::Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, false, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 22, kAsking,
-     nullptr, &CDeRovavuruvDlg::m_pTxtNote},
+    {ControlRow::Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, false, nullptr, 0,
+     kAlways, &CDeRovavuruvDlg::m_pBtnMinimize, nullptr},
+    {ControlRow::Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, false, L"정말 Brisklane 런처를 삭제하시겠어요?", 30,
+     kAsking, nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
+    {ControlRow::Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, false, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…",
+     22, kAsking, nullptr, &CDeRovavuruvDlg::m_pTxtNote},
     // The bar fixes its own pictures and size.
-    {ControlRow::Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, false, nullptr, 0, kRemoving,
-     nullptr, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true, nullptr, 0, kAsking,
-     &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
+    {ControlRow::Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, false, nullptr, 0, kRemoving, nullptr, nullptr},
+    {ControlRow::Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true, nullptr, 0,
+     kAsking, &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
     {ControlRow::Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, true, nullptr, 0, kAsking,
      &CDeRovavuruvDlg::m_pBtnCancel, nullptr},
-    {ControlRow::Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, false, L"다음 만남을 기대할게요.", 22, kDone,
-     nullptr, &CDeRovavuruvDlg::m_pTxtFarewell},
+    {ControlRow::Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, false, L"다음 만남을 기대할게요.", 22, kDone, nullptr,
+     &CDeRovavuruvDlg::m_pTxtFarewell},
     {ControlRow::Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, true, nullptr, 0, kDone,
      &CDeRovavuruvDlg::m_pBtnFinish, nullptr},
 };
@@ -282,6 +280,7 @@ void CDeRovavuruvDlg::OnBtnUninstall()
 }
 
 // No parent: the framework makes the active window, the main dialog, its owner.
-CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
+CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX)
+{}
 
 }  // namespace derovavuruv

@@ -6,7 +6,8 @@
 
 namespace derovavuruv {
 
-CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, {IDB_MSG_MASK, IDB_MSG_BK}, pParent) {}
+CQzMsgDlg::CQzMsgDlg(CWnd* pParent) : CMaskDlg(IDD_MSG_DIALOG, {IDB_MSG_MASK, IDB_MSG_BK}, pParent)
+{}
 
 CQzMsgDlg::~CQzMsgDlg() = default;
 

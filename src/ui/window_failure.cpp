@@ -26,8 +26,7 @@ std::wstring WhetherAnyWindowCanBeShown()
         ::DestroyWindow(probe);
         return L"other windows can be created on this desktop";
     }
-    return L"no window can be shown on this desktop at all (no display or desktop reached: " + ErrorText(error)
-        + L")";
+    return L"no window can be shown on this desktop at all (no display or desktop reached: " + ErrorText(error) + L")";
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ bool SameContent(HANDLE a, HANDLE b)
 StartedUninstaller::StartedUninstaller()
     : m_refusal(L"the copy was not handed the started uninstaller (started directly with the run switch, or by "
                 L"another program)")
-{
-}
+{}
 
 StartedUninstaller StartedUninstaller::Known(std::wstring folder, std::wstring path)
 {

@@ -18,8 +18,8 @@ std::string Utf8(const std::wstring& text)
 {
     if (text.empty())
         return std::string();
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int size
+        = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
     if (size > 0)
         ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr,
@@ -94,13 +94,16 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
     const ScopedHandle& folder = openedFolder.handle;
     if (!folder.IsValid()) {
         const DWORD error = openedFolder.status.error;
-        m_refusal = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
+        m_refusal
+            = L"its folder cannot be opened: error " + std::to_wstring(error) + L" (" + SystemErrorText(error) + L")";
         return;
     }
     const std::wstring realFolder = FinalPathOf(folder.Get());
     if (realFolder.empty() || ::GetFileType(folder.Get()) != FILE_TYPE_DISK
-        || !SamePathText(WithoutTrailingSeparators(realFolder), WithoutTrailingSeparators(VerbatimPath(LongForm(folderPath))))) {
-        m_refusal = L"its folder is really " + (realFolder.empty() ? std::wstring(L"elsewhere") : WithoutVerbatimPrefix(realFolder))
+        || !SamePathText(WithoutTrailingSeparators(realFolder),
+                         WithoutTrailingSeparators(VerbatimPath(LongForm(folderPath))))) {
+        m_refusal = L"its folder is really "
+            + (realFolder.empty() ? std::wstring(L"elsewhere") : WithoutVerbatimPrefix(realFolder))
             + L" (a link or junction on the way)";
         return;
     }
@@ -112,8 +115,9 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
         return;
     }
     // Only this one name is looked up, inside the held folder, and a link standing at it is not followed.
-    EntryOpen how{folder.Get(), name, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  AtLink::OpenIt, EntryKind::File};
+    EntryOpen how{
+        folder.Get(),   name,           FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        AtLink::OpenIt, EntryKind::File};
     how.disposition = Disposition::OpenOrCreate;
     Opened opened = OpenEntry(how);
     ScopedHandle file = std::move(opened.handle);
@@ -157,16 +161,16 @@ void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, c
         std::swprintf(hex, 16, L"0x%08X", static_cast<unsigned>(status.ntStatus));
         native = std::wstring(L", NTSTATUS ") + hex;
     }
-    Line(what + L": " + path + L": error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error) + L")"
-         + native);
+    Line(what + L": " + path + L": error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error)
+         + L")" + native);
 }
 
 std::wstring SystemErrorText(DWORD error)
 {
     wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                              | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD length
+        = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message = length && text ? std::wstring(text, length) : std::wstring();
     ::LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' '))

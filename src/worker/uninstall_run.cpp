@@ -126,8 +126,8 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
 
     // Read the record.
     const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
-    log.Line(L"install record: InstallLocation \"" + record->InstallLocation + L"\", LinkName \""
-             + record->LinkName + L"\"");
+    log.Line(L"install record: InstallLocation \"" + record->InstallLocation + L"\", LinkName \"" + record->LinkName
+             + L"\"");
 
     // Check.
     // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
@@ -138,8 +138,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
     // drive, a share or a system folder counts as no record.
     InstallFolder installFolder = InstallFolder::Open(record->InstallLocation, GatherProtectedFolders());
-    log.Line(L"check: install folder " + installFolder.Where()
-             + L": " + StateText(installFolder.GetState()));
+    log.Line(L"check: install folder " + installFolder.Where() + L": " + StateText(installFolder.GetState()));
     if (installFolder.GetState() == InstallFolder::State::Refused)
         return UninstallOutcome::NoRecord;
     // The handed file's bytes are compared once per copy, here rather than before the window, and the handle
@@ -155,7 +154,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         log.Line(startedFrom.empty()
                      ? L"check: the started uninstaller is not known" + why + L": counts as no install record"
                      : L"check: install folder is where the uninstaller was started (" + startedFrom
-                           + L"), or holds it as the launcher's folder: no; counts as no install record");
+                         + L"), or holds it as the launcher's folder: no; counts as no install record");
         return UninstallOutcome::NoRecord;
     }
     if (installFolder.GetState() == InstallFolder::State::Unreachable) {
@@ -226,8 +225,8 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         return true;
     };
 
-    FolderRemovalReport report = RemoveInstallFolder(installFolder, progress, parking,
-                                                     startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
+    FolderRemovalReport report = RemoveInstallFolder(
+        installFolder, progress, parking, startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
     if (settleTheRest(report))
         startedUninstaller.Remove(parking, report);
     else
@@ -235,13 +234,14 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     if (startedUninstaller.moved.IsValid())
         log.Line(L"the started uninstaller moved to " + startedUninstaller.movedTo);
     log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
-             + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, " + std::to_wstring(report.linksRemoved)
-             + L" links");
+             + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, "
+             + std::to_wstring(report.linksRemoved) + L" links");
     for (const RemovalFailure& failure : report.failures)
         log.Failure(L"not removed", failure.path, failure.status);
     for (const RemovalFailure& inUse : report.scheduledForRestart)
-        log.Failure(inUse.movedTo.empty() ? L"in use, deleted at the next restart"
-                                          : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
+        log.Failure(inUse.movedTo.empty()
+                        ? L"in use, deleted at the next restart"
+                        : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
                     inUse.path, inUse.status);
     for (const RemovalFailure& inUse : report.leftInUse)
         log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",

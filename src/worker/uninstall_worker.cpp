@@ -39,8 +39,8 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
 std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start)
 {
     auto record = std::make_unique<UninstallStart>(start);
-    CWinThread* thread = AfxBeginThread(UninstallThreadProc, record.get(), THREAD_PRIORITY_NORMAL, 0,
-                                        CREATE_SUSPENDED, nullptr);
+    CWinThread* thread
+        = AfxBeginThread(UninstallThreadProc, record.get(), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
     if (!thread)
         return nullptr;
     // From here the record is the thread's.

@@ -64,8 +64,10 @@ std::unique_ptr<WaitingCaller> WaitingCaller::OfParent()
         return nullptr;
     const DWORD parentId = ::GetProcessId(parent.Get());
     std::unique_ptr<WaitingCaller> caller(new WaitingCaller);
-    caller->m_event.Reset(::OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, ChannelName(L"told", parentId).c_str()));
-    caller->m_mapping.Reset(::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, ChannelName(L"code", parentId).c_str()));
+    caller->m_event.Reset(
+        ::OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, ChannelName(L"told", parentId).c_str()));
+    caller->m_mapping.Reset(
+        ::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, ChannelName(L"code", parentId).c_str()));
     if (!caller->m_event.IsValid() || !caller->m_mapping.IsValid())
         return nullptr;
     caller->m_code = MapCode(caller->m_mapping.Get());

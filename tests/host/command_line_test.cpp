@@ -17,15 +17,15 @@ TEST(CommandLine, RunBinIsAnArgumentOfItsOwnComparedAsAWhole)
         {L"\"C:\\Temp\\" + std::wstring(derovavuruv::kProductKey) + L"\\~un.bin\" -runbin", true},
         {L"\"C:\\Temp\\copy\\~un.bin\" -runbin /S /WAIT \"/LOG=C:\\Logs\\a b.log\"", true},
         {L"app.exe /S -runbin", true},
-        {L"app.exe \"-runbin\"", true},                       // quotes only group: still the switch
-        {L"-runbin", false},                                  // the program's own name, no argument
-        {L"app.exe /LOG=C:\\uninstall-runbin.log", false},    // inside another argument
-        {L"app.exe \"/LOG=C:\\x -runbin.log\"", false},       // inside a quoted argument
+        {L"app.exe \"-runbin\"", true},                     // quotes only group: still the switch
+        {L"-runbin", false},                                // the program's own name, no argument
+        {L"app.exe /LOG=C:\\uninstall-runbin.log", false},  // inside another argument
+        {L"app.exe \"/LOG=C:\\x -runbin.log\"", false},     // inside a quoted argument
         {L"app.exe /x-runbinary", false},
-        {L"\"C:\\my -runbin folder\\app.exe\"", false},       // inside the executable's own path
+        {L"\"C:\\my -runbin folder\\app.exe\"", false},  // inside the executable's own path
         {L"C:\\my-runbin-folder\\app.exe /S", false},
         {L"app.exe -runbin2", false},
-        {L"app.exe -RUNBIN", false},                          // capitals do not match
+        {L"app.exe -RUNBIN", false},  // capitals do not match
         {L"app.exe -RunBin", false},
         {L"app.exe -run bin", false},
         {L"", false},
@@ -38,8 +38,9 @@ TEST(CommandLine, RunBinIsAnArgumentOfItsOwnComparedAsAWhole)
 TEST(CommandLine, TheStarterHandleIsOneWellFormedArgumentAndComesBackAsItWasWritten)
 {
     for (std::uintptr_t value : {std::uintptr_t{0x4}, std::uintptr_t{0x1A4}, std::uintptr_t{0xFFFFFFFF}})
-        EXPECT_EQ(derovavuruv::StarterHandleValue(L"\"C:\\t\\~un.bin\" -runbin" + derovavuruv::StarterSwitch(value) + L" /S"),
-                  value);
+        EXPECT_EQ(
+            derovavuruv::StarterHandleValue(L"\"C:\\t\\~un.bin\" -runbin" + derovavuruv::StarterSwitch(value) + L" /S"),
+            value);
 
     struct Given {
         std::wstring commandLine;
@@ -47,16 +48,16 @@ TEST(CommandLine, TheStarterHandleIsOneWellFormedArgumentAndComesBackAsItWasWrit
     };
     const Given cases[] = {
         {L"app.exe -runbin -starter:1a4", 0x1A4},
-        {L"app.exe -runbin", 0},                                   // started directly: no identity
+        {L"app.exe -runbin", 0},  // started directly: no identity
         {L"app.exe -runbin -starter:", 0},
         {L"app.exe -runbin -starter:0", 0},
         {L"app.exe -runbin -starter:12G4", 0},
         {L"app.exe -runbin -starter:-4", 0},
-        {L"app.exe -runbin -starter:11112222333344445", 0},          // more digits than any handle holds
-        {L"app.exe -runbin -starter:4 -starter:8", 0},               // two: neither counts
+        {L"app.exe -runbin -starter:11112222333344445", 0},  // more digits than any handle holds
+        {L"app.exe -runbin -starter:4 -starter:8", 0},       // two: neither counts
         {L"app.exe -runbin -STARTER:4", 0},
-        {L"app.exe \"/LOG=C:\\x -starter:4.log\"", 0},             // inside another argument
-        {L"\"C:\\a -starter:4\\app.exe\" -runbin", 0},           // inside the program's own path
+        {L"app.exe \"/LOG=C:\\x -starter:4.log\"", 0},  // inside another argument
+        {L"\"C:\\a -starter:4\\app.exe\" -runbin", 0},  // inside the program's own path
     };
     for (const Given& c : cases)
         EXPECT_EQ(derovavuruv::StarterHandleValue(c.commandLine), c.value) << testing::PrintToString(c.commandLine);

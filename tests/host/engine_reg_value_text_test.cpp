@@ -66,7 +66,7 @@ TEST(RegValueText, ConvertsEachTypeAndFallsBackToTheDefault)
         {"QWORD is not converted", derovavuruv::kRegQword, {1, 0, 0, 0, 0, 0, 0, 0}, fallback},
         {"REG_NONE", derovavuruv::kRegNone, Utf16(u"text") + kNul, fallback},
         {"big-endian DWORD", derovavuruv::kRegDwordBigEndian, {0, 0, 0, 7}, fallback},
-        {"link", derovavuruv::kRegLink, Utf16(u"\\Registry\\Machine") , fallback},
+        {"link", derovavuruv::kRegLink, Utf16(u"\\Registry\\Machine"), fallback},
         {"unknown type number", 99, {1, 2, 3}, fallback},
     };
     for (const Case& c : cases) {

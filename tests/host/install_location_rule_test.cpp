@@ -162,15 +162,16 @@ TEST(InstallLocationRule, AFolderIsTheLaunchersOnlyWhenItHoldsTheStartedUninstal
         {kInstall, kLauncher, L"", false},
         {kInstall, kLauncher, L"\\\\?\\C:\\Games\\Brisklane\\Game", false},
         {kInstall, L"\\\\?\\C:\\Games\\Brisklane\\Launcher\\bin", kLauncher, false},
-        {L"\\\\?\\C:\\Games", kLauncher, kLauncher, false},         // the grandparent
-        {L"\\\\?\\C:\\Games", kInstall, kLauncher, false},          // the launcher lies elsewhere
+        {L"\\\\?\\C:\\Games", kLauncher, kLauncher, false},  // the grandparent
+        {L"\\\\?\\C:\\Games", kInstall, kLauncher, false},   // the launcher lies elsewhere
         // Where the record says the launcher lies in the uninstaller's own folder, that folder's parent goes.
         {L"\\\\?\\C:\\Games", kInstall, kInstall, true},
         {L"\\\\?\\C:\\Games", kInstall, L"", false},
         {L"\\\\?\\C:", L"\\\\?\\C:\\Launcher", L"\\\\?\\C:\\Launcher", false},  // never a root
-        {L"\\\\?\\UNC\\fileserver\\games", L"\\\\?\\UNC\\fileserver\\games\\L", L"\\\\?\\UNC\\fileserver\\games\\L", false},
-        {L"\\\\?\\C:\\Games\\Other", kInstall, L"", false},       // another folder
-        {L"\\\\?\\C:\\Games\\Brisk", kInstall, L"", false},       // a name that starts alike
+        {L"\\\\?\\UNC\\fileserver\\games", L"\\\\?\\UNC\\fileserver\\games\\L", L"\\\\?\\UNC\\fileserver\\games\\L",
+         false},
+        {L"\\\\?\\C:\\Games\\Other", kInstall, L"", false},            // another folder
+        {L"\\\\?\\C:\\Games\\Brisk", kInstall, L"", false},            // a name that starts alike
         {L"\\\\?\\C:\\Games\\Brisklane\\Game", kInstall, L"", false},  // below it
         {L"\\\\?\\D:\\Games\\Brisklane", kInstall, L"", false},
         {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", kInstall, L"", false},
@@ -188,4 +189,3 @@ TEST(InstallLocationRule, AFolderIsTheLaunchersOnlyWhenItHoldsTheStartedUninstal
 }
 
 }  // namespace
-

@@ -156,15 +156,15 @@ TEST(HasNameEndingInDotOrSpace, FindsEveryNameTheSystemWouldReadOtherwise)
         {L"C:\\Logs\\sp.log ", true},
         {L"C:\\Logs\\sp.log.", true},
         {L"C:\\Logs\\sp.log. . ", true},
-        {L"C:\\Logs.\\sp.log", true},   // a folder's name, too
+        {L"C:\\Logs.\\sp.log", true},  // a folder's name, too
         {L"C:\\Logs \\sp.log", true},
-        {L"C:/Logs/sp.log ", true},      // either separator
-        {L"sp.log ", true},              // a relative path
+        {L"C:/Logs/sp.log ", true},       // either separator
+        {L"sp.log ", true},               // a relative path
         {L"..\\Logs\\.\\sp.log", false},  // the relative names are what they say
         {L"\\\\?\\C:\\Logs\\sp.log", false},
         {L"\\\\server\\share\\sp.log", false},
         {L"C:\\Logs\\", false},
-        {L"C:\\Lo gs\\s p.log", false},    // spaces inside a name stay
+        {L"C:\\Lo gs\\s p.log", false},  // spaces inside a name stay
         {L"", false},
     };
     for (const Case& c : cases)

@@ -27,9 +27,9 @@ TEST(PrivateCopyRule, ACopyIsPrivateOnlyDirectlyInAKeyedFolderDirectlyInItsPlace
     const Case cases[] = {
         {folder + L"\\~un.bin", folder},
         {L"\\\\?\\c:\\windows\\temp\\{k}-1A2B\\~UN.BIN", L"\\\\?\\c:\\windows\\temp\\{k}-1A2B"},
-        {place + L"\\{K}\\~un.bin", L""},            // the bare key: a name anyone could have made first
-        {place + L"\\{K}-\\~un.bin", L""},           // a dash and no name after it
-        {place + L"\\{K}x-1a\\~un.bin", L""},        // another name that merely starts alike
+        {place + L"\\{K}\\~un.bin", L""},      // the bare key: a name anyone could have made first
+        {place + L"\\{K}-\\~un.bin", L""},     // a dash and no name after it
+        {place + L"\\{K}x-1a\\~un.bin", L""},  // another name that merely starts alike
         {folder + L"\\~un.exe", L""},
         {folder + L"\\inner\\~un.bin", L""},
         {place + L"\\inner\\{K}-1a2b\\~un.bin", L""},

@@ -11,4 +11,3 @@ TEST(RelocationPaths, AFolderNameIsTheKeyAndTheRandomBytesInHexadecimal)
 }
 
 }  // namespace
-

@@ -21,7 +21,7 @@ TEST(DpiScale, LengthsScaleByDpiOver96AndStayAt96)
     const Case cases[] = {
         {760, 96, 760},  {424, 96, 424},   {760, 120, 950}, {424, 120, 530}, {760, 144, 1140},
         {424, 144, 636}, {760, 192, 1520}, {424, 192, 848}, {15, 120, 19},  // 18.75 rounds up
-        {17, 144, 26},   // 25.5 rounds away from zero, as MulDiv does
+        {17, 144, 26},  // 25.5 rounds away from zero, as MulDiv does
         {-3, 144, -5},   {0, 192, 0},
     };
     for (const Case& c : cases)

@@ -38,7 +38,7 @@ TEST(MaskRule, OnlyPureWhiteIsOutsideWhateverTheUnusedTopByte)
         bool outside;
     };
     const Case cases[] = {
-        {0x00FFFFFF, true},  {0xFFFFFFFF, true},   // the fourth byte of a 32-bit DIB pixel is not colour
+        {0x00FFFFFF, true},  {0xFFFFFFFF, true},  // the fourth byte of a 32-bit DIB pixel is not colour
         {0x00FEFFFF, false}, {0x00FFFEFF, false}, {0x00FFFFFE, false},  // one channel at 254
         {0x00F9F9F9, false}, {0x00808080, false}, {0x00000000, false}, {0xFF000000, false},
     };
@@ -58,9 +58,7 @@ TEST(MaskRuns, InsideRunsOfCraftedRows)
         {"all white", {"...", "..."}, {}},
         {"white black white black", {".#.#"}, {{1, 0, 2, 1}, {3, 0, 4, 1}}},
         {"run ends before a white last column", {"###."}, {{0, 0, 3, 1}}},
-        {"only the last pixel inside, then a row starting inside",
-         {"...#", "#..."},
-         {{0, 1, 1, 2}, {3, 0, 4, 1}}},
+        {"only the last pixel inside, then a row starting inside", {"...#", "#..."}, {{0, 1, 1, 2}, {3, 0, 4, 1}}},
         {"a run reaching the right edge does not continue into the next row",
          {"..##", "##.."},
          {{0, 1, 2, 2}, {2, 0, 4, 1}}},

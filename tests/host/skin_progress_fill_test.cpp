@@ -18,12 +18,17 @@ TEST(ProgressFill, FillOfTheBarForRangeAndPosition)
         int fill;
     };
     const Case cases[] = {
-        {3, 1, 233},   {3, 2, 466},   {100, 50, 350}, {100, 99, 693}, {100, 100, 700},
-        {0, 5, 0},                     // range 0: divisor 1, position clamped to 0
-        {100, -5, 0},                  // negative position
-        {100, 101, 700}, {7, INT_MAX, 700},  // above the upper bound
-        {-10, 3, 0},                   // a negative upper bound never fills
-        {2000000000, 1999999999, 699}, // no wrap of width × position
+        {3, 1, 233},
+        {3, 2, 466},
+        {100, 50, 350},
+        {100, 99, 693},
+        {100, 100, 700},
+        {0, 5, 0},     // range 0: divisor 1, position clamped to 0
+        {100, -5, 0},  // negative position
+        {100, 101, 700},
+        {7, INT_MAX, 700},              // above the upper bound
+        {-10, 3, 0},                    // a negative upper bound never fills
+        {2000000000, 1999999999, 699},  // no wrap of width × position
         {1, 1, 700},
     };
     for (const Case& c : cases) {

@@ -51,7 +51,8 @@ std::map<int, std::string> BitmapFiles()
             scripts.push_back((*it)[1]);
         for (std::sregex_iterator it(text.begin(), text.end(), bitmap), end; it != end; ++it) {
             std::string id = (*it)[1], file = (*it)[2];
-            int number = std::isdigit(static_cast<unsigned char>(id[0])) ? std::stoi(id) : (symbols.count(id) ? symbols[id] : -1);
+            int number = std::isdigit(static_cast<unsigned char>(id[0])) ? std::stoi(id)
+                                                                         : (symbols.count(id) ? symbols[id] : -1);
             std::string::size_type pos;
             while ((pos = file.find("\\\\")) != std::string::npos)
                 file.replace(pos, 2, "/");
@@ -147,8 +148,10 @@ TEST(ResMasks, BothRegionMethodsCoverTheInsidePixelsOfEveryMask)
         for (size_t i = 0; i < count; ++i) {
             const bool inside = !IsOutsidePixel(bmp.pixels[i]);
             outside += inside ? 0 : 1;
-            ASSERT_EQ(subtracted[i], inside) << "pixel " << i % static_cast<size_t>(bmp.width) << "," << i / static_cast<size_t>(bmp.width);
-            ASSERT_EQ(united[i], inside) << "pixel " << i % static_cast<size_t>(bmp.width) << "," << i / static_cast<size_t>(bmp.width);
+            ASSERT_EQ(subtracted[i], inside)
+                << "pixel " << i % static_cast<size_t>(bmp.width) << "," << i / static_cast<size_t>(bmp.width);
+            ASSERT_EQ(united[i], inside) << "pixel " << i % static_cast<size_t>(bmp.width) << ","
+                                         << i / static_cast<size_t>(bmp.width);
         }
         // Every mask cuts something away and keeps something; the main window loses only its corners.
         EXPECT_GT(outside, 0u);

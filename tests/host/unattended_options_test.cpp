@@ -26,7 +26,7 @@ TEST(UnattendedOptions, SwitchesAreSeparateArgumentsInAnyCase)
         {L"Uninstall.exe \"/LOG=C:\\my logs\\u.log\"", false, false, L"C:\\my logs\\u.log"},
         {L"\"C:\\temp\\x\\~un.bin\" -runbin /S \"/LOG=C:\\a b\\c.log\"", true, false, L"C:\\a b\\c.log"},
         {L"Uninstall.exe /SILENT /Sx -S S /WAITING /LOG= /LOGS=x", false, false, L""},  // none of these
-        {L"\"C:\\Games\\/S\\Uninstall.exe\" x/S", false, false, L""},  // not a separate argument
+        {L"\"C:\\Games\\/S\\Uninstall.exe\" x/S", false, false, L""},                   // not a separate argument
     };
     for (const Case& c : cases) {
         const UnattendedOptions options = ParseUnattendedOptions(c.commandLine);
@@ -48,15 +48,16 @@ TEST(UnattendedOptions, ArgumentsSplitAsTheSystemSplitsThem)
 TEST(UnattendedOptions, TheCopyGetsTheSameSwitchesBack)
 {
     EXPECT_EQ(derovavuruv::UnattendedSwitches(UnattendedOptions()), L"");
-    for (const wchar_t* logPath : {L"", L"C:\\logs\\u.log", L"C:\\my logs\\u.log", L"C:\\odd\\", L"\\\\server\\share\\u.log"}) {
+    for (const wchar_t* logPath :
+         {L"", L"C:\\logs\\u.log", L"C:\\my logs\\u.log", L"C:\\odd\\", L"\\\\server\\share\\u.log"}) {
         for (bool silent : {false, true}) {
             for (bool wait : {false, true}) {
                 UnattendedOptions options;
                 options.silent = silent;
                 options.wait = wait;
                 options.logPath = logPath;
-                const std::wstring commandLine =
-                    L"\"C:\\temp\\{x}\\~un.bin\" -runbin" + derovavuruv::UnattendedSwitches(options);
+                const std::wstring commandLine
+                    = L"\"C:\\temp\\{x}\\~un.bin\" -runbin" + derovavuruv::UnattendedSwitches(options);
                 const UnattendedOptions back = ParseUnattendedOptions(commandLine);
                 EXPECT_EQ(back.silent, silent) << testing::PrintToString(commandLine);
                 EXPECT_EQ(back.wait, wait) << testing::PrintToString(commandLine);

@@ -4,12 +4,12 @@ namespace derovavuruv {
 namespace {
 
 // The access bits, spelled out since this file sees no Windows header.
-constexpr std::uint32_t kAddFile = 0x0002;          // FILE_ADD_FILE (FILE_WRITE_DATA on a file)
-constexpr std::uint32_t kAddSubfolder = 0x0004;     // FILE_ADD_SUBDIRECTORY (FILE_APPEND_DATA on a file)
-constexpr std::uint32_t kDeleteChild = 0x0040;      // FILE_DELETE_CHILD
-constexpr std::uint32_t kDelete = 0x00010000;       // DELETE
+constexpr std::uint32_t kAddFile = 0x0002;              // FILE_ADD_FILE (FILE_WRITE_DATA on a file)
+constexpr std::uint32_t kAddSubfolder = 0x0004;         // FILE_ADD_SUBDIRECTORY (FILE_APPEND_DATA on a file)
+constexpr std::uint32_t kDeleteChild = 0x0040;          // FILE_DELETE_CHILD
+constexpr std::uint32_t kDelete = 0x00010000;           // DELETE
 constexpr std::uint32_t kWriteAccessList = 0x00040000;  // WRITE_DAC
-constexpr std::uint32_t kWriteOwner = 0x00080000;   // WRITE_OWNER
+constexpr std::uint32_t kWriteOwner = 0x00080000;       // WRITE_OWNER
 constexpr std::uint32_t kMaximumAllowed = 0x02000000;
 constexpr std::uint32_t kGenericAll = 0x10000000;
 constexpr std::uint32_t kGenericWrite = 0x40000000;

@@ -321,7 +321,7 @@ bool IsTiedToStartedUninstaller(const std::wstring& installRealPath, const std::
     const std::wstring launcher = Canonical(WithoutVerbatimPrefix(launcherFolder));
     const size_t slash = started.rfind(L'\\');
     return !launcher.empty() && IsSameFolder(started, launcher, equals) && slash != std::wstring::npos
-           && RootOf(started).length <= slash && IsSameFolder(folder, started.substr(0, slash), equals);
+        && RootOf(started).length <= slash && IsSameFolder(folder, started.substr(0, slash), equals);
 }
 
 }  // namespace derovavuruv

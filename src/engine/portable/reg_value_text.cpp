@@ -58,7 +58,7 @@ std::wstring DwordText(const std::uint8_t* data, std::size_t size)
 }  // namespace
 
 std::wstring RegValueText(std::uint32_t type, const std::uint8_t* data, std::size_t size,
-                            const std::wstring& defaultText)
+                          const std::wstring& defaultText)
 {
     if (!data)
         size = 0;

@@ -31,6 +31,6 @@ bool IsRegStringType(std::uint32_t type);
 // bytes and longer data failing the read. Whatever yields no text (unsupported type, empty data, failed read)
 // gives defaultText. Each UTF-16 unit becomes one wchar_t: on Windows the text as the system holds it.
 std::wstring RegValueText(std::uint32_t type, const std::uint8_t* data, std::size_t size,
-                            const std::wstring& defaultText);
+                          const std::wstring& defaultText);
 
 }  // namespace derovavuruv

@@ -20,7 +20,10 @@ struct MaskPixels {
     const uint32_t* pixels;
     int width;
     int height;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 // A maximal horizontal sequence of pixels of one kind in one row, one pixel high; right and bottom are

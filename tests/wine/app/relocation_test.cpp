@@ -56,8 +56,8 @@ std::string Narrow(const std::wstring& wide)
 
 bool SameText(const std::wstring& a, const std::wstring& b)
 {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE)
+        == CSTR_EQUAL;
 }
 
 // Not engine_test::Exists: the private folder's path holds a doubled backslash, which only the
@@ -70,8 +70,9 @@ bool Exists(const std::wstring& path)
 // Where the system says a path really leads, links followed.
 std::wstring RealPath(const std::wstring& path)
 {
-    ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return handle.IsValid() ? derovavuruv::FinalPathOf(handle.Get()) : std::wstring();
 }
 
@@ -96,7 +97,8 @@ ProgramRun RunWithTemp(const std::wstring& program, const std::wstring& tempPath
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\bench", &startup, &process))
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\bench", &startup,
+                        &process))
         return run;
     WaitForSingleObject(process.hProcess, 60000);
     QueryPerformanceCounter(&end);
@@ -135,7 +137,8 @@ std::vector<std::wstring> PendingRenames()
 {
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS)
+                      &key)
+        != ERROR_SUCCESS)
         return {};
     DWORD size = 0;
     RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size);
@@ -207,7 +210,8 @@ std::vector<std::wstring> ReportLines()
 void ExpectFreshName(const std::wstring& temp, const std::wstring& folder)
 {
     const std::wstring prefix = derovavuruv::WithoutTrailingSeparators(temp) + L"\\" + kProductKey + L"-";
-    EXPECT_TRUE(folder.size() == prefix.size() + 32 && SameText(folder.substr(0, prefix.size()), prefix)) << Narrow(folder);
+    EXPECT_TRUE(folder.size() == prefix.size() + 32 && SameText(folder.substr(0, prefix.size()), prefix))
+        << Narrow(folder);
     EXPECT_EQ(folder.find_first_not_of(L"0123456789abcdef", prefix.size()), std::wstring::npos) << Narrow(folder);
 }
 
@@ -373,7 +377,8 @@ TEST_F(Relocation, LinksAtThePredictableNameOrInPlaceOfAnOldCopyNeverReachTheirT
     const Case cases[] = {
         {"folder link", seeds + L"\\folder-link\\", seeds + L"\\folder-link\\" + key, victims + L"folder",
          victims + L"folder\\precious.txt"},
-        {"file link", seeds + L"\\file-link\\", seeds + L"\\file-link\\" + key, victims + L"file.txt", victims + L"file.txt"},
+        {"file link", seeds + L"\\file-link\\", seeds + L"\\file-link\\" + key, victims + L"file.txt",
+         victims + L"file.txt"},
         {"file link in place of the copy", seeds + L"\\copy-link\\", seeds + L"\\copy-link\\" + key + L"\\~un.bin",
          victims + L"copy.txt", victims + L"copy.txt"},
     };
@@ -451,14 +456,14 @@ TEST_F(Relocation, TheMadeFolderIsNewHeldAndCarriesTheSecurityFromItsFirstMoment
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    ASSERT_EQ(GetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                              nullptr, &dacl, nullptr, &descriptor),
+    ASSERT_EQ(GetSecurityInfo(folder.Get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &dacl, nullptr, &descriptor),
               static_cast<DWORD>(ERROR_SUCCESS));
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
     GetSecurityDescriptorControl(descriptor, &control, &revision);
-    const bool kept = (control & SE_DACL_PROTECTED) && owner && IsWellKnownSid(owner, WinBuiltinAdministratorsSid) && dacl
-        && dacl->AceCount == 2;
+    const bool kept = (control & SE_DACL_PROTECTED) && owner && IsWellKnownSid(owner, WinBuiltinAdministratorsSid)
+        && dacl && dacl->AceCount == 2;
     LocalFree(descriptor);
     // Nothing else stood in the way: once the handle is gone, the same rename goes through.
     folder.Close();
@@ -484,8 +489,9 @@ TEST_F(Relocation, TheHeldCopyCanBeNeitherRewrittenRenamedNorDeleted)
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     EXPECT_EQ(ReadBytes(copyPath), ReadBytes(self));
 
-    ScopedHandle writer(CreateFileW(copyPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    ScopedHandle writer(CreateFileW(copyPath.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                    nullptr));
     EXPECT_FALSE(writer.IsValid());
     EXPECT_FALSE(MoveFileW(copyPath.c_str(), (made.folder + L"\\other").c_str()));
     EXPECT_FALSE(DeleteFileW(copyPath.c_str()));
@@ -507,7 +513,8 @@ TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
 
     // The same bytes under another name are another file: the check is the file, not its content.
     {
-        ScopedHandle other = derovavuruv::OpenEntry({nullptr, L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared}).handle;
+        ScopedHandle other
+            = derovavuruv::OpenEntry({nullptr, L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared}).handle;
         ASSERT_TRUE(other.IsValid());
         EXPECT_FALSE(derovavuruv::StartHeldCopy(copyPath, folder, other.Get()).IsValid());
         EXPECT_FALSE(WaitForFile(kReport, 2000)) << "the wrong image ran";
@@ -541,7 +548,7 @@ TEST_F(Relocation, ARunSwitchFromAnywhereElseSchedulesNothing)
 // given, inheriting one handle; the folder of the started uninstaller that it reports, at its start and at the
 // removal's check.
 std::pair<std::wstring, std::wstring> StartedFolderOfACopyStartedDirectly(const std::wstring& starterArgument,
-                                                                         HANDLE inherited)
+                                                                          HANDLE inherited)
 {
     DeleteFileW(kReport);
     SetEnvironmentVariableW(L"PROBE_REPORT", kReport);
@@ -551,8 +558,8 @@ std::pair<std::wstring, std::wstring> StartedFolderOfACopyStartedDirectly(const 
     PROCESS_INFORMATION process{};
     if (inherited)
         SetHandleInformation(inherited, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, inherited != nullptr, 0,
-                                        nullptr, L"C:\\bench", &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, inherited != nullptr, 0, nullptr,
+                                        L"C:\\bench", &startup, &process);
     if (inherited)
         SetHandleInformation(inherited, HANDLE_FLAG_INHERIT, 0);
     if (!started)
@@ -707,4 +714,3 @@ TEST(SingleUninstall, NamesSquattedByAnyoneButAdministratorsNeverMakeAnUninstall
 }
 
 }  // namespace
-

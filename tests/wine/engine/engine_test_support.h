@@ -107,8 +107,8 @@ private:
 inline HKEY CreateKey(HKEY root, const std::wstring& path, REGSAM view)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return nullptr;
     return key;
 }
@@ -127,7 +127,8 @@ inline bool SetValue(HKEY root, const std::wstring& path, REGSAM view, const wch
 inline bool SetString(HKEY root, const std::wstring& path, REGSAM view, const wchar_t* name, const std::wstring& text,
                       DWORD type = REG_SZ)
 {
-    return SetValue(root, path, view, name, type, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    return SetValue(root, path, view, name, type, text.c_str(),
+                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
 // Gives a key (32-bit view) the access list of an SDDL text; its owner may always do so.
@@ -154,7 +155,8 @@ inline std::wstring ReadString(HKEY root, const std::wstring& path, REGSAM view,
     wchar_t text[1024] = {};
     DWORD size = sizeof(text) - sizeof(wchar_t);
     DWORD type = REG_NONE;
-    const bool read = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
+    const bool read
+        = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     return read && type == REG_SZ ? std::wstring(text) : std::wstring();
 }
@@ -202,8 +204,9 @@ inline bool MakeLink(const std::wstring& link, const std::wstring& target, bool 
         const DWORD attributes = GetFileAttributesW(link.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     };
-    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | allowUnprivileged) &&
-        isLink())
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(),
+                            (folder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | allowUnprivileged)
+        && isLink())
         return true;
     if (!folder)
         return false;

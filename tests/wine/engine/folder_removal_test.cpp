@@ -209,7 +209,8 @@ TEST(FolderRemoval, ReadOnlyHiddenAndSystemEntriesGoAtOnce)
     ASSERT_TRUE(Exists(install + L"\\locked\\inner.bin")) << "seed.sh made no read-only install";
     ASSERT_TRUE(GetFileAttributesW((install + L"\\game.pak").c_str()) & FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(MakeFolder(install + L"\\marked"));
-    ASSERT_TRUE(MakeFile(install + L"\\marked\\all.cfg", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(MakeFile(install + L"\\marked\\all.cfg",
+                         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     ASSERT_TRUE(SetFileAttributesW((install + L"\\marked").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
 
     const FolderRemovalReport report = Remove(install);
@@ -309,13 +310,11 @@ TEST(FolderRemoval, AFolderRenamedAwayAndReplacedByALinkMidRunLeavesTheLinksTarg
     }
     const std::wstring away = kLinks + L"\\apps5-away\\Brisklane";
     for (const std::wstring& file : files) {
-        const bool reported = std::any_of(report.failures.begin(), report.failures.end(),
-                                          [&](const derovavuruv::RemovalFailure& failure) {
-                                              return failure.path.size() >= file.size()
-                                                  && failure.path.compare(failure.path.size() - file.size(),
-                                                                          file.size(), file)
-                                                  == 0;
-                                          });
+        const bool reported = std::any_of(
+            report.failures.begin(), report.failures.end(), [&](const derovavuruv::RemovalFailure& failure) {
+                return failure.path.size() >= file.size()
+                    && failure.path.compare(failure.path.size() - file.size(), file.size(), file) == 0;
+            });
         EXPECT_TRUE(!Exists(away + file) || reported) << testing::PrintToString(file) << "\n" << Describe(report);
     }
 }
@@ -390,18 +389,22 @@ constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 bool MakeChainDeeperThanAnyPath(const std::wstring& install, size_t levels, const std::wstring& name)
 {
-    ScopedHandle parent(CreateFileW(Long(install).c_str(), FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE,
-                                                 kShare, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ScopedHandle parent(CreateFileW(Long(install).c_str(), FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | SYNCHRONIZE, kShare,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     using derovavuruv::EntryKind;
     for (size_t level = 0; level < levels && parent.IsValid(); ++level) {
-        derovavuruv::EntryOpen folder{parent.Get(), name, FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_ADD_FILE, kShare,
-                                      derovavuruv::AtLink::OpenIt, EntryKind::Folder};
+        derovavuruv::EntryOpen folder{parent.Get(),
+                                      name,
+                                      FILE_TRAVERSE | FILE_ADD_SUBDIRECTORY | FILE_ADD_FILE,
+                                      kShare,
+                                      derovavuruv::AtLink::OpenIt,
+                                      EntryKind::Folder};
         folder.disposition = derovavuruv::Disposition::OpenOrCreate;
         parent = derovavuruv::OpenEntry(folder).handle;
     }
     if (!parent.IsValid())
         return false;
-    derovavuruv::EntryOpen leaf{parent.Get(), L"leaf.dat", GENERIC_WRITE, kShare, derovavuruv::AtLink::OpenIt,
+    derovavuruv::EntryOpen leaf{parent.Get(),   L"leaf.dat", GENERIC_WRITE, kShare, derovavuruv::AtLink::OpenIt,
                                 EntryKind::File};
     leaf.disposition = derovavuruv::Disposition::OpenOrCreate;
     return derovavuruv::OpenEntry(leaf).status.Ok();
@@ -477,7 +480,8 @@ public:
         std::wstring commandLine = L"\"" + path + L"\" FolderRemovalRunningCopy";
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process))
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &m_process))
             m_up = WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
         CloseHandle(ready);
     }
@@ -610,7 +614,8 @@ TEST(FolderRemoval, AFileTheSystemRefusesIsAFailureNotAnEntryInUse)
                                                                      &descriptor, nullptr));
     ASSERT_TRUE(SetFileSecurityW((install + L"\\Game\\locked.dat").c_str(), DACL_SECURITY_INFORMATION, descriptor));
     LocalFree(descriptor);
-    HANDLE probe = CreateFileW((install + L"\\Game\\locked.dat").c_str(), DELETE, 7, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE probe
+        = CreateFileW((install + L"\\Game\\locked.dat").c_str(), DELETE, 7, nullptr, OPEN_EXISTING, 0, nullptr);
     if (probe != INVALID_HANDLE_VALUE) {
         CloseHandle(probe);
         GTEST_SKIP() << "this system keeps no access list that refuses deletion (Wine)";

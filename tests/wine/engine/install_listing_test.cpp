@@ -64,12 +64,8 @@ TEST(InstallListing, HoldsTheTreeAndMarksAFolderWithEveryFolderAboveIt)
         bool leftovers, scheduled, kept;
     };
     const Expected expected[] = {
-        {L"", true, true, false},
-        {L"\\A", true, true, false},
-        {L"\\A\\B", true, true, false},
-        {L"\\A\\B\\C", true, false, false},
-        {L"\\A\\Side", false, true, false},
-        {L"\\D", false, false, false},
+        {L"", true, true, false},           {L"\\A", true, true, false},        {L"\\A\\B", true, true, false},
+        {L"\\A\\B\\C", true, false, false}, {L"\\A\\Side", false, true, false}, {L"\\D", false, false, false},
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(e.folder)));

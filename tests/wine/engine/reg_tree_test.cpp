@@ -51,8 +51,8 @@ TEST_F(RegKeyTreeTest, RemovesTheProductKeyTreeInThe32BitViewOnly)
 
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey, KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kProductKey + L"\\A\\A1", KEY_WOW64_64KEY));
-    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
-                          KEY_WOW64_32KEY));
+    EXPECT_TRUE(
+        KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", KEY_WOW64_32KEY));
     // What the loader sees afterwards: nothing.
     EXPECT_TRUE(LoadInstallRecord()->InstallLocation.empty());
 }
@@ -100,8 +100,9 @@ TEST_F(RegKeyTreeTest, AChildRefusingDeletionLeavesTheWholeTreeAsItWas)
     }
     ASSERT_TRUE(SetKeyAccess(key + L"\\B", L"D:P(D;;KR;;;WD)(A;;KA;;;WD)"));
     HKEY probe = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY, &probe) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (key + L"\\B").c_str(), 0,
+                      DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY, &probe)
+        == ERROR_SUCCESS) {
         RegCloseKey(probe);
         SetKeyAccess(key + L"\\B", L"D:P(A;;KA;;;WD)");
         GTEST_SKIP() << "this system grants access to a key whose access list denies it";
@@ -134,10 +135,12 @@ bool MakeRegistryLink(const std::wstring& key, const std::wstring& target)
 {
     HKEY link = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
-                        KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_32KEY, nullptr, &link, nullptr) != ERROR_SUCCESS)
+                        KEY_ALL_ACCESS | KEY_CREATE_LINK | KEY_WOW64_32KEY, nullptr, &link, nullptr)
+        != ERROR_SUCCESS)
         return false;
-    const LONG set = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.c_str()),
-                                    static_cast<DWORD>(target.size() * sizeof(wchar_t)));
+    const LONG set
+        = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.c_str()),
+                         static_cast<DWORD>(target.size() * sizeof(wchar_t)));
     RegCloseKey(link);
     return set == ERROR_SUCCESS;
 }
@@ -180,7 +183,8 @@ TEST_F(RegKeyTreeTest, RegistryLinksAreRemovedAsLinksAndADanglingOneEndsTheWalk)
     };
     const Case cases[] = {
         {"a link below the product key", L"\\Vendor", victimTarget},
-        {"a dangling link below the product key", L"\\Dangling", L"\\Registry\\Machine\\Software\\NoSuchVendorAnywhere"},
+        {"a dangling link below the product key", L"\\Dangling",
+         L"\\Registry\\Machine\\Software\\NoSuchVendorAnywhere"},
         {"the product key itself a link", L"", victimTarget},
     };
     for (const Case& c : cases) {

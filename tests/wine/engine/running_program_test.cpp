@@ -109,10 +109,10 @@ TEST_F(RunningProgramTest, TheRunningFileIsFoundByAnySpellingOfTheRecordAndNoOth
         {L"c:\\ENGINE-TESTS\\run here", L"C:\\engine-tests\\RUN HERE\\napper.EXE", true},
         {dir, dir + L"\\.\\Napper.exe", true},
         {elsewhere.Path(), dir + L"\\Napper.exe", true},  // a launcher outside the install folder, by its path
-        {dir, dir + L"\\Napper.bin", false},             // the same name but for the extension is another file
+        {dir, dir + L"\\Napper.bin", false},              // the same name but for the extension is another file
         {dir, dir + L"\\Napper", false},
-        {dir, dir + L"\\Idle.exe", false},               // the same program, another file that is not running
-        {dir, elsewhere / L"Napper.exe", false},           // the same name in another folder
+        {dir, dir + L"\\Idle.exe", false},        // the same program, another file that is not running
+        {dir, elsewhere / L"Napper.exe", false},  // the same name in another folder
         {elsewhere.Path(), elsewhere / L"Napper.exe", false},
         {dir, dir + L"\\Missing\\Napper.exe", false},
         {dir, L"Napper.exe", false},

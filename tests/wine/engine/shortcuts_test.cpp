@@ -26,7 +26,8 @@ std::wstring SpecialFolder(int csidl)
 // The worker hands the shortcuts the held install folder.
 std::vector<derovavuruv::EntryStatus> DeleteShortcutsOf(const std::wstring& installLocation, const wchar_t* linkName)
 {
-    return derovavuruv::DeleteShortcuts(derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
+    return derovavuruv::DeleteShortcuts(
+        derovavuruv::InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders()), linkName);
 }
 
 std::set<std::wstring> AllFiles(const std::wstring& folder)
@@ -85,7 +86,12 @@ TEST_F(DeleteShortcutsTest, DeletesExactlyTheThreeShortcutsOfThatName)
         {L"Play.lnk", L"Play.lnk.lnk"},
         {L"\uBE0C\uB9AC\uC2A4\uD06C \uB7F0\uCC98", L"\uBE0C\uB9AC\uC2A4\uD06C \uB7F0\uCC98.lnk"},
     };
-    const wchar_t* names[] = {L"Play.lnk", L"Play.lnk.lnk", L"Play", L"Play.exe", L"play.lnk.bak", L"Other.lnk",
+    const wchar_t* names[] = {L"Play.lnk",
+                              L"Play.lnk.lnk",
+                              L"Play",
+                              L"Play.exe",
+                              L"play.lnk.bak",
+                              L"Other.lnk",
                               L"\uBE0C\uB9AC\uC2A4\uD06C \uB7F0\uCC98.lnk"};
     for (const Case& c : cases) {
         for (const std::wstring& folder : {m_desktop, m_startMenu, m_startMenu + L"\\Programs", m_install}) {

@@ -59,8 +59,8 @@ TEST(ScopedHandle, RegistryKeysAndSearchesCloseTheirOwnWay)
         ASSERT_TRUE(key.IsValid());
     }
     DWORD subkeys = 0;
-    EXPECT_NE(::RegQueryInfoKeyW(raw, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr,
-                                 nullptr, nullptr, nullptr),
+    EXPECT_NE(::RegQueryInfoKeyW(raw, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr),
               ERROR_SUCCESS);
 
     ScopedFindHandle empty;

@@ -50,14 +50,19 @@ TEST(EntryOpen, APathAndANameInAHeldFolderOpenAliveWithTheSameLinkAndKindRules)
         {L"folder-link", AtLink::OpenIt, EntryKind::Any, ERROR_SUCCESS, true, L"folder"},
         {L"folder-link", AtLink::Follow, EntryKind::Folder, ERROR_SUCCESS, false, L"folder"},
     };
-    const Opened root = OpenEntry({nullptr, kFixture, FILE_TRAVERSE | FILE_LIST_DIRECTORY, kShareAll, AtLink::OpenIt,
-                                   EntryKind::Folder});
+    const Opened root = OpenEntry(
+        {nullptr, kFixture, FILE_TRAVERSE | FILE_LIST_DIRECTORY, kShareAll, AtLink::OpenIt, EntryKind::Folder});
     ASSERT_TRUE(root.status.Ok()) << root.status.error;
     for (const OpenCase& c : cases) {
         for (const bool relative : {false, true}) {
-            const std::string where = (relative ? "relative " : "by path ") + std::string(c.name, c.name + wcslen(c.name));
-            const EntryOpen how{relative ? root.handle.Get() : nullptr, relative ? c.name : kFixture + L"\\" + c.name,
-                                FILE_READ_ATTRIBUTES, kShareAll, c.atLink, c.kind};
+            const std::string where
+                = (relative ? "relative " : "by path ") + std::string(c.name, c.name + wcslen(c.name));
+            const EntryOpen how{relative ? root.handle.Get() : nullptr,
+                                relative ? c.name : kFixture + L"\\" + c.name,
+                                FILE_READ_ATTRIBUTES,
+                                kShareAll,
+                                c.atLink,
+                                c.kind};
             const Opened opened = OpenEntry(how);
             EXPECT_EQ(opened.status.error, c.error) << where;
             EXPECT_EQ(opened.handle.IsValid(), c.error == ERROR_SUCCESS) << where;
@@ -79,12 +84,17 @@ TEST(EntryOpen, ARelativeNameStaysInItsFolderAndACreateNewNeverOpensWhatIsThere)
     const Opened root = OpenEntry({nullptr, kFixture, FILE_TRAVERSE | FILE_ADD_FILE, kShareAll});
     ASSERT_TRUE(root.status.Ok());
     for (const wchar_t* name : {L"folder\\inner.txt", L"folder/inner.txt", L""})
-        EXPECT_EQ(OpenEntry({root.handle.Get(), name, FILE_READ_ATTRIBUTES, kShareAll}).status.error, ERROR_INVALID_NAME);
+        EXPECT_EQ(OpenEntry({root.handle.Get(), name, FILE_READ_ATTRIBUTES, kShareAll}).status.error,
+                  ERROR_INVALID_NAME);
 
     for (const bool relative : {false, true}) {
         const std::wstring name = relative ? L"made-relative.txt" : L"made-by-path.txt";
-        EntryOpen how{relative ? root.handle.Get() : nullptr, relative ? name : kFixture + L"\\" + name,
-                      GENERIC_WRITE | DELETE, 0, AtLink::OpenIt, EntryKind::File};
+        EntryOpen how{relative ? root.handle.Get() : nullptr,
+                      relative ? name : kFixture + L"\\" + name,
+                      GENERIC_WRITE | DELETE,
+                      0,
+                      AtLink::OpenIt,
+                      EntryKind::File};
         how.disposition = Disposition::CreateNew;
         how.deleteOnClose = true;
         const Opened made = OpenEntry(how);
@@ -112,8 +122,8 @@ std::vector<std::wstring> PendingDeletions()
     std::vector<wchar_t> text;
     if (::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
         text.resize(size / sizeof(wchar_t) + 2);
-        ::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
-                           reinterpret_cast<BYTE*>(text.data()), &size);
+        ::RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(text.data()),
+                           &size);
     }
     ::RegCloseKey(key);
     for (size_t at = 0; at < text.size() && text[at];) {
@@ -169,7 +179,8 @@ TEST(ProcessImage, OwnImageIsTheFileThisProcessRunsFromAndReadsAsOne)
     EXPECT_TRUE(IdentityOf(reading.handle.Get()) == IdentityOf(byModule.handle.Get()));
     char start[2] = {};
     DWORD read = 0;
-    EXPECT_TRUE(::ReadFile(reading.handle.Get(), start, 2, &read, nullptr) && read == 2 && start[0] == 'M' && start[1] == 'Z');
+    EXPECT_TRUE(::ReadFile(reading.handle.Get(), start, 2, &read, nullptr) && read == 2 && start[0] == 'M'
+                && start[1] == 'Z');
 
     // Not a process at all: a status, no handle.
     const Opened none = OpenProcessImage(byModule.handle.Get());

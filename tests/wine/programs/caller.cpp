@@ -35,8 +35,9 @@ std::vector<std::wstring> PendingDeletions()
     DWORD size = 0;
     RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size);
     std::vector<wchar_t> data(size / sizeof(wchar_t) + 2, L'\0');
-    if (size && !RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
-                                  reinterpret_cast<BYTE*>(data.data()), &size)) {
+    if (size
+        && !RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(data.data()), &size)) {
         for (size_t at = 0; at < size / sizeof(wchar_t);) {
             const std::wstring text(data.data() + at);
             if (!text.empty())

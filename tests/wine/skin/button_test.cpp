@@ -85,7 +85,8 @@ TEST(SkinButton, PushButtonFollowsTheMouse)
 TEST(SkinButton, CheckBoxTogglesBeforeTheParentHearsTheClick)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
-        std::unique_ptr<CSkinButton> box = CreateSkinButton(&dlg, {kCheckID, 100, 193, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true});
+        std::unique_ptr<CSkinButton> box
+            = CreateSkinButton(&dlg, {kCheckID, 100, 193, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true});
         Mouse mouse{box.get()};
         mouse.Send(WM_LBUTTONDOWN, 80, 24);
         mouse.Send(WM_LBUTTONUP, 80, 24);

@@ -15,7 +15,6 @@ namespace {
 
 using namespace derovavuruv;
 
-
 // Pixels from the left of the bar's middle row that are not the plain white empty bar.
 int PaintedFill(CQzSkinProgressControl* bar)
 {
@@ -44,8 +43,8 @@ TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
             int fill;
         };
         const Step steps[] = {
-            {3, 1, 233}, {3, 2, 466}, {100, 50, 350}, {100, 99, 693}, {100, 100, 700}, {100, -4, 0},
-            {100, 250, 700}, {70000, 35000, 350}, {0, 9, 0},
+            {3, 1, 233},  {3, 2, 466},     {100, 50, 350},      {100, 99, 693}, {100, 100, 700},
+            {100, -4, 0}, {100, 250, 700}, {70000, 35000, 350}, {0, 9, 0},
         };
         for (const Step& s : steps) {
             bar->SetSkinRange(s.upper);
@@ -64,8 +63,8 @@ TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
 
         HRGN region = ::CreateRectRgn(0, 0, 0, 0);
         ::GetWindowRgn(bar->m_hWnd, region);
-        EXPECT_FALSE(::PtInRegion(region, 0, 0));    // rounded end
-        EXPECT_FALSE(::PtInRegion(region, 350, 16)); // the five rows below the mask
+        EXPECT_FALSE(::PtInRegion(region, 0, 0));     // rounded end
+        EXPECT_FALSE(::PtInRegion(region, 350, 16));  // the five rows below the mask
         EXPECT_TRUE(::PtInRegion(region, 350, 7));
         ::DeleteObject(region);
     });
@@ -101,7 +100,8 @@ TEST(SkinText, DrawsOnlyItsGlyphsOverThePicture)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
         Capture before = CaptureWindow(dlg.m_hWnd);
-        std::unique_ptr<CQzSkinText> label = CreateSkinText(&dlg, {IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 80, 0, 0, 30});
+        std::unique_ptr<CQzSkinText> label
+            = CreateSkinText(&dlg, {IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 80, 0, 0, 30});
         CRect rc;
         label->GetWindowRect(&rc);
         ::MapWindowPoints(nullptr, dlg.m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
@@ -126,7 +126,11 @@ TEST(SkinText, LongTextWrapsAndIsCentredVertically)
 {
     TestDialog dialog(IDB_MSG_MASK, IDB_MSG_BK, [](TestDialog& dlg) {
         Capture before = CaptureWindow(dlg.m_hWnd);
-        std::unique_ptr<CQzSkinText> label = CreateSkinText(&dlg, {IDC_TXT_MESSAGE, L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. 게임 설치 기록을 찾을 수 없습니다", 32, 75, 420, 100, 22});
+        std::unique_ptr<CQzSkinText> label = CreateSkinText(
+            &dlg,
+            {IDC_TXT_MESSAGE,
+             L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. 게임 설치 기록을 찾을 수 없습니다", 32, 75,
+             420, 100, 22});
         Capture after = CaptureWindow(dlg.m_hWnd);
         SaveBmp(after, L"C:\\artifacts\\skin_message_text.bmp");
         Difference d = Compare(before, after, CRect(32, 75, 452, 175));
@@ -145,11 +149,16 @@ TEST(SkinCapture, DialogWithPictureButtonsLabelAndFillingBar)
         // Held to the end of the test: a control object that goes unbinds its window from the skin.
         std::vector<std::unique_ptr<CWnd>> controls;
         controls.push_back(CreateSkinButton(&dlg, {IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, false}));
-        controls.push_back(CreateSkinButton(&dlg, {IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, false}));
-        controls.push_back(CreateSkinText(&dlg, {IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 136, 0, 0, 30}));
-        controls.push_back(CreateSkinText(&dlg, {IDC_TXT_NOTE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 44, 166, 0, 0, 22}));
-        controls.push_back(CreateSkinButton(&dlg, {IDC_BTN_CLOSE, 380, 290, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, true}));
-        controls.push_back(CreateSkinButton(&dlg, {IDC_BTN_UNINSTALL, 570, 290, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true}));
+        controls.push_back(
+            CreateSkinButton(&dlg, {IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, false}));
+        controls.push_back(
+            CreateSkinText(&dlg, {IDC_TXT_QUESTION, L"정말 Brisklane 런처를 삭제하시겠어요?", 44, 136, 0, 0, 30}));
+        controls.push_back(CreateSkinText(
+            &dlg, {IDC_TXT_NOTE, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…", 44, 166, 0, 0, 22}));
+        controls.push_back(
+            CreateSkinButton(&dlg, {IDC_BTN_CLOSE, 380, 290, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, true}));
+        controls.push_back(
+            CreateSkinButton(&dlg, {IDC_BTN_UNINSTALL, 570, 290, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true}));
         std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
         bar->ShowWindow(SW_SHOWNORMAL);
         bar->SetSkinRange(5);

@@ -15,7 +15,8 @@
 class TestDialog : public derovavuruv::CMaskDlg {
 public:
     TestDialog(UINT nMaskID, UINT nBkID, std::function<void(TestDialog&)> body)
-        : CMaskDlg(IDD_MSG_DIALOG, {nMaskID, nBkID}, nullptr), m_body(std::move(body)) {}
+        : CMaskDlg(IDD_MSG_DIALOG, {nMaskID, nBkID}, nullptr), m_body(std::move(body))
+    {}
 
     BOOL OnInitDialog() override
     {
@@ -74,7 +75,10 @@ struct Capture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFF; }
+    uint32_t At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] & 0xFFFFFF;
+    }
 };
 
 inline Capture CaptureWindow(HWND hWnd)

@@ -49,8 +49,8 @@ Accessible AccessibleOf(HWND hWnd)
     HMODULE oleaut = ::LoadLibraryW(L"oleaut32.dll");
     using FromWindow = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
     using FreeString = void(WINAPI*)(BSTR);
-    auto fromWindow = reinterpret_cast<FromWindow>(
-        reinterpret_cast<void*>(::GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+    auto fromWindow
+        = reinterpret_cast<FromWindow>(reinterpret_cast<void*>(::GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
     auto freeString = reinterpret_cast<FreeString>(reinterpret_cast<void*>(::GetProcAddress(oleaut, "SysFreeString")));
     IAccessible* accessible = nullptr;
     if (!fromWindow || !freeString
@@ -164,9 +164,9 @@ TEST(Accessibility, TheProgressBarReportsItsValueAsTheRemovalGoesOn)
     ASSERT_TRUE(bar);
     g_valueChangeSource = bar;
     g_valueChanges = 0;
-    HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
-                                           CountValueChange, ::GetCurrentProcessId(), dlg.runner.ThreadId(),
-                                           WINEVENT_OUTOFCONTEXT);
+    HWINEVENTHOOK hook
+        = ::SetWinEventHook(EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, CountValueChange,
+                            ::GetCurrentProcessId(), dlg.runner.ThreadId(), WINEVENT_OUTOFCONTEXT);
     ASSERT_TRUE(hook);
     ::PostMessageW(dlg.hWnd, WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
     // The native control's range and position are what a screen reader reads as the value.

@@ -28,8 +28,8 @@ struct Place {
     int id, x, y, width, height;
 };
 const Place kAsking[] = {
-    {"cross", IDC_BTN_CLOSE, 725, 18, 15, 16},      {"minimise", IDC_BTN_MINIMIZE, 677, 24, 17, 4},
-    {"question", IDC_TXT_QUESTION, 44, 136, 0, 0},  {"note", IDC_TXT_NOTE, 44, 166, 0, 0},
+    {"cross", IDC_BTN_CLOSE, 725, 18, 15, 16},         {"minimise", IDC_BTN_MINIMIZE, 677, 24, 17, 4},
+    {"question", IDC_TXT_QUESTION, 44, 136, 0, 0},     {"note", IDC_TXT_NOTE, 44, 166, 0, 0},
     {"confirm", IDC_BTN_UNINSTALL, 570, 336, 160, 48}, {"cancel", IDC_BTN_CLOSE, 380, 336, 160, 48},
 };
 
@@ -121,8 +121,9 @@ void CaptureIfOnScreen(HWND hWnd, const std::wstring& name)
 void SetSystemDpi(DWORD dpi)
 {
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
-                                               KEY_SET_VALUE, nullptr, &key, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                &key, nullptr));
     ::RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
     ::RegCloseKey(key);
 }
@@ -189,12 +190,13 @@ TEST(Dpi, TheEndOfRunMessagesFitTheirBoxAt192Dpi)
     SetSystemDpi(192);
     wchar_t self[MAX_PATH] = {};
     ASSERT_TRUE(::GetModuleFileNameW(nullptr, self, MAX_PATH));
-    std::wstring commandLine
-        = L"\"" + std::wstring(self) + L"\" --gtest_brief=1 --gtest_filter=MessageDialog.EndOfRunMessagesFitTheirBoxAtThisDpi";
+    std::wstring commandLine = L"\"" + std::wstring(self)
+        + L"\" --gtest_brief=1 --gtest_filter=MessageDialog.EndOfRunMessagesFitTheirBoxAtThisDpi";
     STARTUPINFOW si{};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi{};
-    const BOOL started = ::CreateProcessW(self, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    const BOOL started
+        = ::CreateProcessW(self, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
     if (!started)
         SetSystemDpi(96);
     ASSERT_TRUE(started) << ::GetLastError();

@@ -57,10 +57,10 @@ struct ControlPlace {
     int x, y, width, height;
 };
 const ControlPlace kControls[] = {
-    {"cross", IDC_BTN_CLOSE, 725, 18, 15, 16},       {"minimise", IDC_BTN_MINIMIZE, 677, 24, 17, 4},
-    {"question", IDC_TXT_QUESTION, 44, 136, 0, 0},   {"note", IDC_TXT_NOTE, 44, 166, 0, 0},
-    {"progress", IDC_PROGRESS, 30, 380, 700, 19},    {"confirm", IDC_BTN_UNINSTALL, 570, 336, 160, 48},
-    {"cancel", IDC_BTN_CLOSE, 380, 336, 160, 48},    {"farewell", IDC_TXT_FAREWELL, 35, 350, 0, 0},
+    {"cross", IDC_BTN_CLOSE, 725, 18, 15, 16},     {"minimise", IDC_BTN_MINIMIZE, 677, 24, 17, 4},
+    {"question", IDC_TXT_QUESTION, 44, 136, 0, 0}, {"note", IDC_TXT_NOTE, 44, 166, 0, 0},
+    {"progress", IDC_PROGRESS, 30, 380, 700, 19},  {"confirm", IDC_BTN_UNINSTALL, 570, 336, 160, 48},
+    {"cancel", IDC_BTN_CLOSE, 380, 336, 160, 48},  {"farewell", IDC_TXT_FAREWELL, 35, 350, 0, 0},
     {"finish", IDC_BTN_CLOSE, 570, 336, 160, 48},
 };
 
@@ -231,8 +231,8 @@ TEST(MainDialog, PictureDragsTheWindowControlsAnswerForThemselves)
         int x, y;
     };
     const Spot spots[] = {
-        {nullptr, 300, 60}, {nullptr, 20, 300}, {nullptr, 700, 200},
-        {"cancel", 460, 360}, {"confirm", 650, 360}, {"cross", 732, 26}, {"question", 60, 150},
+        {nullptr, 300, 60},    {nullptr, 20, 300}, {nullptr, 700, 200},   {"cancel", 460, 360},
+        {"confirm", 650, 360}, {"cross", 732, 26}, {"question", 60, 150},
     };
     for (const Spot& spot : spots) {
         POINT pt = ScreenPoint(dlg.hWnd, spot.x, spot.y);
@@ -297,7 +297,7 @@ TEST(MainDialog, RunsOneWorkerAtATimeAndCanWaitForIt)
         const std::vector<HWND> messages = OwnedMessages(dlg.hWnd);
         ASSERT_EQ(messages.size(), 1u) << "start " << start;
         EXPECT_TRUE(WaitFor([&] { return workerEnded(0); })) << "the worker records its outcome and ends; the dialog "
-                                                               "shows the message on its own thread";
+                                                                "shows the message on its own thread";
         EXPECT_EQ(VisibleControls(dlg.hWnd), "cross minimise progress") << "the run's state stays until the OK";
 
         ::PostMessageW(messages[0], WM_COMMAND, IDOK, 0);

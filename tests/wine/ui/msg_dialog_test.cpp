@@ -20,9 +20,9 @@ namespace {
 
 using namespace derovavuruv;
 
-const wchar_t kLongText[] =
-    L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. The launcher or the game is still running; "
-    L"close both and try again.";
+const wchar_t kLongText[]
+    = L"프로그램이 실행 중입니다. 종료 후 다시 삭제를 진행해 주세요. The launcher or the game is still running; "
+      L"close both and try again.";
 
 class MessageDialog : public ::testing::Test {
 protected:
@@ -133,7 +133,8 @@ TEST_F(MessageDialog, TextWrapsInsideItsBoxAndIsCentredVertically)
         const wchar_t* screenshot;
         int minLines, maxLines;
     };
-    for (Case c : {Case{kLongText, L"message_long", 2, 4}, Case{L"게임 설치 기록을 찾을 수 없습니다", L"message_short", 1, 1}}) {
+    for (Case c :
+         {Case{kLongText, L"message_long", 2, 4}, Case{L"게임 설치 기록을 찾을 수 없습니다", L"message_short", 1, 1}}) {
         HWND message = nullptr;
         auto shower = Show(c.text, &message);
         ASSERT_TRUE(message);
@@ -165,7 +166,8 @@ TEST_F(MessageDialog, EndOfRunMessagesFitTheirBoxAtThisDpi)
         const wchar_t* screenshot;
         int maxLines;
     };
-    for (Case c : {Case{IDS_REMOVED_AT_RESTART, L"message_restart_dpi", 1}, Case{IDS_SOMETHING_STAYED, L"message_stayed_dpi", 3}}) {
+    for (Case c : {Case{IDS_REMOVED_AT_RESTART, L"message_restart_dpi", 1},
+                   Case{IDS_SOMETHING_STAYED, L"message_stayed_dpi", 3}}) {
         CString text;
         ASSERT_TRUE(text.LoadString(c.id));
         HWND message = nullptr;

@@ -37,8 +37,7 @@ Runner::Runner(std::function<void()> body)
           body();
           m_done = true;
       })
-{
-}
+{}
 
 Runner::~Runner()
 {
@@ -150,7 +149,8 @@ Capture CaptureWindow(HWND hWnd, const wchar_t* name, Painting painting)
         ::Sleep(100);
         ::GetWindowRect(hWnd, &rc);
         Capture again = ReadScreen(rc);
-        const bool settled = again.width == capture.width && again.height == capture.height && again.pixels == capture.pixels;
+        const bool settled
+            = again.width == capture.width && again.height == capture.height && again.pixels == capture.pixels;
         capture = std::move(again);
         if (settled)
             break;

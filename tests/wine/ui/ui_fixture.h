@@ -29,7 +29,10 @@ public:
 
     DWORD ThreadId() const { return m_threadId.load(); }
     bool Done() const { return m_done.load(); }
-    bool WaitDone(DWORD timeoutMs = 5000) { return WaitFor([this] { return Done(); }, timeoutMs); }
+    bool WaitDone(DWORD timeoutMs = 5000)
+    {
+        return WaitFor([this] { return Done(); }, timeoutMs);
+    }
     // The thread's first visible top-level window; null when none appeared in time.
     HWND WaitWindow(DWORD timeoutMs = 5000);
 

@@ -47,7 +47,9 @@ TEST(UninstallLog, APlainFileIsCreatedOrAppendedTo)
     ScratchFolder folder(L"log-plain");
     const std::wstring fresh = folder / L"fresh.log";
     const std::wstring old = folder / L"old.log";
-    { std::ofstream(old.c_str(), std::ios::binary) << "earlier\r\n"; }
+    {
+        std::ofstream(old.c_str(), std::ios::binary) << "earlier\r\n";
+    }
     for (const std::wstring& path : {fresh, old, fresh}) {
         derovavuruv::UninstallLog log(path, L"\\\\?\\C:\\Games\\Brisklane");
         ASSERT_TRUE(log.IsOpen()) << testing::PrintToString(log.Refusal());
@@ -68,7 +70,9 @@ TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWr
     ScratchFolder scratch(L"log-refused");
     // A second name of a read-only file elsewhere.
     const std::wstring hardVictim = scratch / L"system.dat";
-    { std::ofstream(hardVictim.c_str(), std::ios::binary) << "system data\r\n"; }
+    {
+        std::ofstream(hardVictim.c_str(), std::ios::binary) << "system data\r\n";
+    }
     SetFileAttributesW(hardVictim.c_str(), FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(CreateHardLinkW((kSeeds + L"\\logs\\hard.log").c_str(), hardVictim.c_str(), nullptr));
     const std::wstring install = scratch / L"Brisklane";
@@ -76,8 +80,8 @@ TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWr
     ASSERT_TRUE(MakeFolder(install + L"\\logs"));
     ASSERT_TRUE(MakeFolder(kSeeds + L"\\logs\\folder.log"));
 
-    const std::vector<Victim> victims = {Snapshot(kSeeds + L"\\victim.ini"), Snapshot(kSeeds + L"\\victim-folder\\keep.txt"),
-                                         Snapshot(hardVictim)};
+    const std::vector<Victim> victims
+        = {Snapshot(kSeeds + L"\\victim.ini"), Snapshot(kSeeds + L"\\victim-folder\\keep.txt"), Snapshot(hardVictim)};
     struct Case {
         const char* what;
         std::wstring path;
@@ -102,7 +106,8 @@ TEST(UninstallLog, ALogThatIsNotAPlainFileWhereItWasAskedIsRefusedAndNothingIsWr
     for (const Victim& victim : victims)
         ExpectUnchanged(victim);
     EXPECT_EQ(EnumerationOrder(kSeeds + L"\\victim-folder"), std::vector<std::wstring>{L"keep.txt"});
-    EXPECT_EQ(EnumerationOrder(install), std::vector<std::wstring>{L"logs"}) << "nothing may be made in the install folder";
+    EXPECT_EQ(EnumerationOrder(install), std::vector<std::wstring>{L"logs"})
+        << "nothing may be made in the install folder";
     EXPECT_TRUE(EnumerationOrder(install + L"\\logs").empty());
     EXPECT_TRUE(EnumerationOrder(kSeeds + L"\\logs\\folder.log").empty());
     // Where the refusal goes; under Wine the event log takes the event without keeping it.
@@ -115,7 +120,9 @@ TEST(UninstallLog, APathWithANameEndingInADotOrASpaceIsRefused)
 {
     ScratchFolder folder(L"log-trimmed");
     const std::wstring existing = folder / L"sp.log";
-    { std::ofstream(existing.c_str(), std::ios::binary) << "someone else's\r\n"; }
+    {
+        std::ofstream(existing.c_str(), std::ios::binary) << "someone else's\r\n";
+    }
     const Victim victim = Snapshot(existing);
     for (const std::wstring& path : {folder / L"sp.log ", folder / L"sp.log.", folder / L"sp.log . ",
                                      folder.Path() + L".\\sp.log", folder / L"fresh.log "}) {

@@ -26,9 +26,9 @@ namespace {
 
 using namespace engine_test;
 using derovavuruv::PostFunction;
-using derovavuruv::UninstallServices;
 using derovavuruv::UNINSTALL_RUNNING;
 using derovavuruv::UNINSTALL_SUCCEEDED;
+using derovavuruv::UninstallServices;
 using derovavuruv::WM_UNINSTALL_PROGRESS;
 using derovavuruv::WM_UNINSTALL_STATE;
 
@@ -111,10 +111,11 @@ protected:
     }
     std::vector<std::wstring> SeedFiles(const std::wstring& install = kInstall)
     {
-        const std::vector<std::wstring> files = {install + L"\\Launcher.exe", install + L"\\Game\\Game.exe",
-                                                 install + L"\\Game\\data\\pak0.dat", install + L"\\Game\\data\\pak1.dat",
-                                                 install + L"\\readme"};
-        for (const std::wstring& folder : {std::wstring(L"C:\\Games"), install, install + L"\\Game", install + L"\\Game\\data"})
+        const std::vector<std::wstring> files
+            = {install + L"\\Launcher.exe", install + L"\\Game\\Game.exe", install + L"\\Game\\data\\pak0.dat",
+               install + L"\\Game\\data\\pak1.dat", install + L"\\readme"};
+        for (const std::wstring& folder :
+             {std::wstring(L"C:\\Games"), install, install + L"\\Game", install + L"\\Game\\data"})
             MakeFolder(folder);
         for (const std::wstring& file : files)
             MakeFile(file);
@@ -136,9 +137,9 @@ protected:
         UninstallServices services;
         services.post = post;
         services.session = m_session;
-        derovavuruv::StartedUninstaller known
-            = m_startedFrom.empty() ? derovavuruv::StartedUninstaller()
-                                    : derovavuruv::StartedUninstaller::Known(m_startedFrom, m_startedUninstaller);
+        derovavuruv::StartedUninstaller known = m_startedFrom.empty()
+            ? derovavuruv::StartedUninstaller()
+            : derovavuruv::StartedUninstaller::Known(m_startedFrom, m_startedUninstaller);
         services.startedUninstaller = m_handed ? m_handed : &known;
         std::thread worker([&] {
             m_outcome = derovavuruv::RunUninstallOn(m_window, services);
@@ -243,8 +244,10 @@ void ExpectRecordKeptAndFailed(int result, derovavuruv::UninstallOutcome outcome
     EXPECT_EQ(derovavuruv::ExitCodeOf(outcome), 1603);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
     EXPECT_TRUE(Exists(kInstall + L"\\Uninstall.exe"));
-    EXPECT_EQ(g_shown, std::vector<std::wstring>{
-        L"일부 항목을 삭제하지 못했습니다. 사용 중인 프로그램을 닫은 뒤 제거 프로그램을 다시 실행해 주세요."});
+    EXPECT_EQ(
+        g_shown,
+        std::vector<std::wstring>{
+            L"일부 항목을 삭제하지 못했습니다. 사용 중인 프로그램을 닫은 뒤 제거 프로그램을 다시 실행해 주세요."});
 }
 
 TEST_F(UninstallRun, AFileInUseWhereUsersCouldChangeItsPathStaysAndTheRecordWithIt)
@@ -252,7 +255,8 @@ TEST_F(UninstallRun, AFileInUseWhereUsersCouldChangeItsPathStaysAndTheRecordWith
     SeedRecord(kInstall);
     SeedFiles();
     SeedStartedUninstaller();
-    HANDLE held = CreateFileW((kInstall + L"\\Game\\data\\pak1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = CreateFileW((kInstall + L"\\Game\\data\\pak1.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const int result = Run();
     ExpectRecordKeptAndFailed(result, m_outcome);
@@ -277,7 +281,9 @@ TEST_F(UninstallRun, ARegistryKeyThatRefusesDeletionKeepsTheWholeRecordAndFails)
     SeedFiles();
     ASSERT_TRUE(SetKeyAccess(kKeyPath + L"\\Sub", L"D:P(D;;KR;;;WD)(A;;KA;;;WD)"));
     HKEY probe = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kKeyPath + L"\\Sub").c_str(), 0, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY, &probe) == ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kKeyPath + L"\\Sub").c_str(), 0,
+                      DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_WOW64_32KEY, &probe)
+        == ERROR_SUCCESS) {
         RegCloseKey(probe);
         GTEST_SKIP() << "this system grants access to a key whose access list denies it";
     }
@@ -307,7 +313,8 @@ TEST_F(UninstallRun, AnAbsentFolderIsRemovedOnlyWhenItIsPlainlyGone)
         derovavuruv::UninstallOutcome outcome;
     };
     const Case cases[] = {
-        {"gone, its parent there (a run before removed it)", L"C:\\Games\\Brisklane", derovavuruv::UninstallOutcome::Removed},
+        {"gone, its parent there (a run before removed it)", L"C:\\Games\\Brisklane",
+         derovavuruv::UninstallOutcome::Removed},
         {"on a drive that is not there", L"Q:\\Games\\Brisklane", derovavuruv::UninstallOutcome::Unreachable},
         {"its parent not there", L"C:\\NoSuchFolder\\Brisklane", derovavuruv::UninstallOutcome::Unreachable},
     };
@@ -329,7 +336,8 @@ TEST_F(UninstallRun, AnAbsentFolderIsRemovedOnlyWhenItIsPlainlyGone)
             ASSERT_EQ(g_received.size(), 3u);
             EXPECT_EQ(g_received[1].message, WM_UNINSTALL_PROGRESS);
             EXPECT_EQ(std::make_pair(g_received[1].wParam, g_received[1].lParam), std::make_pair(WPARAM(0), LPARAM(0)));
-            EXPECT_EQ(std::make_pair(g_received[2].wParam, g_received[2].lParam), std::make_pair(WPARAM(100), LPARAM(100)));
+            EXPECT_EQ(std::make_pair(g_received[2].wParam, g_received[2].lParam),
+                      std::make_pair(WPARAM(100), LPARAM(100)));
         } else {
             EXPECT_EQ(result, 0) << "stops like a check, and the dialog asks again";
             EXPECT_EQ(derovavuruv::ExitCodeOf(m_outcome), 1603);
@@ -352,18 +360,28 @@ TEST_F(UninstallRun, NoUsableRecordShowsTheMissingRecordMessageAndRemovesNothing
         const wchar_t* linkName;
     };
     const BadRecord dangerous[] = {
-        {L"", L"Brisklane"}, {L"C:\\", L"Brisklane"}, {L"C:\\Games\\..", L"Brisklane"},
-        {L"Games\\Brisklane", L"Brisklane"}, {L"C:", L"Brisklane"}, {L"C:\\windows", L"Brisklane"},
-        {L"c:\\users", L"Brisklane"}, {ShellFolder(CSIDL_PROFILE), L"Brisklane"},
-        {ShellFolder(CSIDL_DESKTOP), L"Brisklane"}, {L"\\\\?\\C:\\Games\\Brisklane", L"Brisklane"},
-        {kInstall, L"..\\..\\x"}, {kInstall, L"Sub\\Brisklane"}, {kInstall, L"C:Brisklane"}, {kInstall, L".."},
+        {L"", L"Brisklane"},
+        {L"C:\\", L"Brisklane"},
+        {L"C:\\Games\\..", L"Brisklane"},
+        {L"Games\\Brisklane", L"Brisklane"},
+        {L"C:", L"Brisklane"},
+        {L"C:\\windows", L"Brisklane"},
+        {L"c:\\users", L"Brisklane"},
+        {ShellFolder(CSIDL_PROFILE), L"Brisklane"},
+        {ShellFolder(CSIDL_DESKTOP), L"Brisklane"},
+        {L"\\\\?\\C:\\Games\\Brisklane", L"Brisklane"},
+        {kInstall, L"..\\..\\x"},
+        {kInstall, L"Sub\\Brisklane"},
+        {kInstall, L"C:Brisklane"},
+        {kInstall, L".."},
         {kInstall, L""},
     };
     CString expected;
     expected.LoadString(IDS_NO_INSTALL_RECORD);
     ASSERT_FALSE(expected.IsEmpty());
     for (const BadRecord& record : dangerous) {
-        SCOPED_TRACE(testing::PrintToString(record.installLocation) + " " + testing::PrintToString(std::wstring(record.linkName)));
+        SCOPED_TRACE(testing::PrintToString(record.installLocation) + " "
+                     + testing::PrintToString(std::wstring(record.linkName)));
         g_received.clear();
         g_shown.clear();
         SeedRecord(record.installLocation);
@@ -458,8 +476,10 @@ TEST_F(UninstallRun, TheFolderMustBeTheStartedUninstallersOwnOrHoldItOnlyAsTheLa
         derovavuruv::UninstallOutcome outcome;
     };
     const Case cases[] = {
-        {"another product's folder", L"\\\\?\\" + kInstall, kOutside, kOutside, derovavuruv::UninstallOutcome::NoRecord},
-        {"a folder below it", L"\\\\?\\" + kInstall, kInstall + L"\\Game", kInstall, derovavuruv::UninstallOutcome::NoRecord},
+        {"another product's folder", L"\\\\?\\" + kInstall, kOutside, kOutside,
+         derovavuruv::UninstallOutcome::NoRecord},
+        {"a folder below it", L"\\\\?\\" + kInstall, kInstall + L"\\Game", kInstall,
+         derovavuruv::UninstallOutcome::NoRecord},
         {"the folder above it, which holds other installs", L"\\\\?\\" + kInstall, L"C:\\Games", L"C:\\Games",
          derovavuruv::UninstallOutcome::NoRecord},
         {"a folder that holds it, not as the launcher's", L"\\\\?\\" + kInstall + L"\\Game", kInstall, kInstall,
@@ -551,8 +571,8 @@ std::wstring OwnImage()
 std::string ReadAll(const std::wstring& path)
 {
     std::string bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
     char buffer[4096];
     DWORD read = 0;
     while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
@@ -626,7 +646,8 @@ public:
         HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, L"UninstallRunLauncherUp");
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_process))
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &m_process))
             m_up = WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0;
         CloseHandle(ready);
     }
