@@ -2,13 +2,53 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "framework/dc.h"
 
 namespace {
 
-// The name of the property that binds a window to its CWnd.
-const wchar_t kBindingProperty[] = L"DeRovavuruv.CWnd";
+// Which object each bound window belongs to. Every message looks its window up here, and other threads may
+// too: a window property would cost a request to the window system each time, where this is a lookup in
+// the process's own memory under a shared lock.
+class Bindings {
+public:
+    CWnd* Find(HWND hWnd)
+    {
+        AcquireSRWLockShared(&m_lock);
+        const auto found = m_bound.find(hWnd);
+        CWnd* bound = found == m_bound.end() ? nullptr : found->second;
+        ReleaseSRWLockShared(&m_lock);
+        return bound;
+    }
+    // False when the window is bound already.
+    bool Add(HWND hWnd, CWnd* pWnd)
+    {
+        AcquireSRWLockExclusive(&m_lock);
+        const bool added = m_bound.emplace(hWnd, pWnd).second;
+        ReleaseSRWLockExclusive(&m_lock);
+        return added;
+    }
+    void Remove(HWND hWnd, const CWnd* pWnd)
+    {
+        AcquireSRWLockExclusive(&m_lock);
+        const auto found = m_bound.find(hWnd);
+        if (found != m_bound.end() && found->second == pWnd)
+            m_bound.erase(found);
+        ReleaseSRWLockExclusive(&m_lock);
+    }
+
+private:
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, CWnd*> m_bound;
+};
+
+// Never destroyed: a window may still get a message while the process runs its static destructors.
+Bindings& TheBindings()
+{
+    static Bindings* const bindings = new Bindings;
+    return *bindings;
+}
 
 // The style or the extended style (index), changed only when the bits differ; nFlags as for ModifyStyle.
 BOOL ModifyWindowLong(HWND hWnd, int index, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
@@ -27,13 +67,13 @@ BOOL ModifyWindowLong(HWND hWnd, int index, DWORD dwRemove, DWORD dwAdd, UINT nF
 
 CWnd::~CWnd()
 {
-    if (m_hWnd && ::GetPropW(m_hWnd, kBindingProperty) == this)
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         UnsubclassWindow();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    return hWnd ? static_cast<CWnd*>(::GetPropW(hWnd, kBindingProperty)) : nullptr;
+    return hWnd ? TheBindings().Find(hWnd) : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
@@ -106,10 +146,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 
 BOOL CWnd::SubclassWindow(HWND hWnd)
 {
-    if (!hWnd || m_hWnd || ::GetPropW(hWnd, kBindingProperty))
+    if (!hWnd || m_hWnd || !TheBindings().Add(hWnd, this))
         return FALSE;
     m_hWnd = hWnd;
-    ::SetPropW(hWnd, kBindingProperty, this);
     PreSubclassWindow();
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StandardWindowProc)));
@@ -123,7 +162,7 @@ HWND CWnd::UnsubclassWindow()
         return nullptr;
     if (m_pfnSuper)
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    ::RemovePropW(hWnd, kBindingProperty);
+    TheBindings().Remove(hWnd, this);
     m_pfnSuper = nullptr;
     m_hWnd = nullptr;
     return hWnd;

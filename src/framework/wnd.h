@@ -3,9 +3,10 @@
 // Conventions:
 // - A CWnd never owns its window: destroying the object does not destroy the window, it only hands the
 //   window back to its original procedure. Windows of dialogs and controls end with their parent.
-// - Binding: an object is bound to its window by a window property, set when the object subclasses the
-//   window (controls right after creation, dialogs at WM_INITDIALOG) and removed at WM_NCDESTROY. The
-//   property is readable from any thread, so FromHandle finds the bound object from anywhere; a window
+// - Binding: an object is bound to its window in a process-wide table, entered when the object subclasses
+//   the window (controls right after creation, dialogs at WM_INITDIALOG) and left at WM_NCDESTROY. The
+//   table is read under a shared lock from any thread, without a request to the window system, so
+//   FromHandle finds the bound object from anywhere; a window
 //   without a bound object gets a temporary wrapper that belongs to the calling thread and lives until
 //   that thread ends.
 // - Messages: each class overrides WindowProc with a switch over the messages it handles (its message

@@ -57,15 +57,18 @@ void CQzSkinProgressControl::LoadSkin()
 void CQzSkinProgressControl::SetSkinRange(int nUpper)
 {
     m_fill.SetRange(nUpper);
-    SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, nUpper));
     Invalidate(FALSE);
+    SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, nUpper));
 }
 
 void CQzSkinProgressControl::SetSkinPos(int nPos)
 {
     m_fill.SetPos(nPos);
-    SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_fill.Pos()), 0);
+    // The whole bar before the native control hears of the position: a control that repaints at once
+    // (Wine's) then paints it whole, once, and one that does not leaves it to the next paint. Invalidated
+    // after the message, it would be painted a second time.
     Invalidate(FALSE);
+    SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_fill.Pos()), 0);
     // Screen readers hear of the new value by this event, which Wine's progress control does not raise.
     ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }

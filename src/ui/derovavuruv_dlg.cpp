@@ -1,12 +1,33 @@
 #include "ui/derovavuruv_dlg.h"
 
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 #include "framework/app_module.h"
 #include "resource.h"
 #include "worker/uninstall_messages.h"
+#include "ui/msg_dlg.h"
+#include "ui/window_failure.h"
+#include "worker/uninstall_run.h"
+#include "worker/uninstall_worker.h"
 
 namespace derovavuruv {
+
+namespace {
+
+// Whether range upper and position pos would show the bar otherwise than it shows now.
+bool ProgressShowsChange(CQzSkinProgressControl& bar, int pos, int upper)
+{
+    skin::ProgressFill next = bar.Fill();
+    next.SetRange(upper);
+    next.SetPos(pos);
+    CRect client;
+    bar.GetClientRect(&client);
+    return next.Upper() != bar.Fill().Upper() || next.FillWidth(client.Width()) != bar.Fill().FillWidth(client.Width());
+}
+
+}  // namespace
 
 CDeRovavuruvDlg::CDeRovavuruvDlg(CWnd* pParent)
     : CMaskDlg(IDD_DEROVAVURUV_DIALOG, {IDB_MAIN_MASK, IDB_MAIN_BK}, pParent),
@@ -198,9 +219,46 @@ void CDeRovavuruvDlg::OnUninstallState(int nState)
     }
 }
 
-LRESULT CDeRovavuruvDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CDeRovavuruvDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_UNINSTALL_STATE: {
+        const int state = static_cast<int>(wParam);
+        // The worker posts a final state, with its outcome, as the last thing it does.
+        if (m_bWorkerRunning && (state == UNINSTALL_FAILED || state == UNINSTALL_SUCCEEDED))
+            OnWorkerDone(state, static_cast<UninstallOutcome>(lParam));
+        else
+            OnUninstallState(state);
+        break;
+    }
+    case WM_QUERYENDSESSION:
+        // Ending the session now would cut the removal short; the reason was given when it started.
+        if (m_bWorkerRunning)
+            return FALSE;
+        break;
+    case WM_UNINSTALL_CLOSE:
+        OnCancel();
+        break;
+    case WM_UNINSTALL_START:
+        OnUninstallStart();
+        break;
+    case WM_UNINSTALL_PROGRESS:
+        // Progress reports that queued up behind this one supersede it: the bar could only ever show the
+        // last of them, and handling each of tens of thousands in turn would slow the whole removal down.
+        // Only progress is taken out of the queue, and every one of a run comes before its final state.
+        for (MSG queued; PeekMessageW(&queued, m_hWnd, WM_UNINSTALL_PROGRESS, WM_UNINSTALL_PROGRESS, PM_REMOVE);) {
+            wParam = queued.wParam;
+            lParam = queued.lParam;
+        }
+        // Range before position: the position is clamped to the range in force when it is set; the range is set
+        // only when it changes. A report that would paint the same pixels is passed over: of 20,000 files at most
+        // one per pixel of the bar repaints it, so that the dialog does not slow the removal down.
+        if (m_pProgress && ProgressShowsChange(*m_pProgress, static_cast<int>(wParam), static_cast<int>(lParam))) {
+            if (static_cast<int>(lParam) != m_pProgress->Fill().Upper())
+                m_pProgress->SetSkinRange(static_cast<int>(lParam));
+            m_pProgress->SetSkinPos(static_cast<int>(wParam));
+        }
+        break;
     case WM_SYSCOMMAND:
         OnSysCommand(static_cast<UINT>(wParam), lParam);
         return 0;
@@ -212,8 +270,9 @@ LRESULT CDeRovavuruvDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
         return OnNcHitTest(CPoint(lParam));
     default:
-        return CMaskDlg::WindowProc(message, wParam, lParam);
+        break;
     }
+    return CMaskDlg::WindowProc(message, wParam, lParam);
 }
 
 BOOL CDeRovavuruvDlg::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -282,5 +341,80 @@ void CDeRovavuruvDlg::OnBtnUninstall()
 // No parent: the framework makes the active window, the main dialog, its owner.
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX)
 {}
+
+void CDeRovavuruvDlg::OnUninstallStart()
+{
+    if (m_bWorkerRunning)
+        return;
+    UninstallStart start;
+    start.dialogWindow = m_hWnd;
+    start.session = m_pSession;
+    std::unique_ptr<CWinThread> worker = StartUninstallWorker(start);
+    if (!worker)
+        return;
+    // The previous worker, if any, has posted its final state and is only returning: letting go of its
+    // object closes the handle and leaves the thread alone.
+    m_pWorkerThread = std::move(worker);
+    m_bWorkerRunning = true;
+    CString reason;
+    reason.LoadString(IDS_REMOVING);
+    ::ShutdownBlockReasonCreate(m_hWnd, reason);
+}
+
+void CDeRovavuruvDlg::OnWorkerDone(int nState, UninstallOutcome outcome)
+{
+    // Before anything else changes: until the user has read why the run stopped, the dialog stays as the run
+    // left it, a close is held and a logoff waits, as while the worker ran.
+    if (const UINT stopMessage = StopMessageOf(outcome)) {
+        CString text;
+        text.LoadString(stopMessage);
+        DWORD error = 0;
+        if (!ShowSkinMessage(text, m_hWnd, &error)) {
+            // Nobody learnt why the run stopped: the dialog ends now, as a failure, rather than wait for a close
+            // that would read as the user's.
+            NoteWindowFailure(m_pSession.get(), L"the message why the run stopped", error);
+            m_bCloseWhenDone = true;
+        }
+    }
+    m_bWorkerRunning = false;
+    ::ShutdownBlockReasonDestroy(m_hWnd);
+    if (m_bCloseWhenDone) {
+        CMaskDlg::OnCancel();
+        return;
+    }
+    OnUninstallState(nState);
+}
+
+void CDeRovavuruvDlg::OnOK()
+{
+    if (m_bWorkerRunning) {
+        m_bCloseWhenDone = true;
+        return;
+    }
+    CMaskDlg::OnOK();
+}
+
+void CDeRovavuruvDlg::OnCancel()
+{
+    if (m_bWorkerRunning) {
+        m_bCloseWhenDone = true;
+        return;
+    }
+    CMaskDlg::OnCancel();
+}
+
+bool CDeRovavuruvDlg::WaitForWorker(DWORD milliseconds)
+{
+    if (!m_pWorkerThread)
+        return true;
+    return ::WaitForSingleObject(m_pWorkerThread->m_hThread, milliseconds) == WAIT_OBJECT_0;
+}
+
+CDeRovavuruvDlg::~CDeRovavuruvDlg()
+{
+    // A worker outlives the dialog only by its last post, which fails once the window is gone; waiting for it
+    // keeps its thread from running on into the end of the process.
+    WaitForWorker(INFINITE);
+}
 
 }  // namespace derovavuruv

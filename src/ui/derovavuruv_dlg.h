@@ -5,7 +5,7 @@
 // Ownership: the dialog owns its nine skin controls, each held once, made at WM_INITDIALOG from its control
 // table; their windows end with the dialog's window and their objects with the dialog object. It owns the
 // thread object of its latest worker too; the worker itself holds only the dialog's window handle and its
-// own copy of what it was started with. The dialog object waits for it as it ends (ui/dialog_worker.cpp).
+// own copy of what it was started with. The dialog object waits for it as it ends (its destructor).
 // Everything here runs on the thread that calls DoModal, the messages that tell why a run stopped included.
 //
 // Keyboard and screen readers: Tab and Shift+Tab go through the visible buttons in reading order (the
@@ -52,10 +52,9 @@ public:
     void OnCancel() override;
 
 protected:
-    // The private messages first, then the message map (OnWndMsg).
+    // The dialog's one message switch: the worker's private messages and the window's own; everything it does
+    // not handle goes to CMaskDlg.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The dialog's own message map; everything it does not handle goes to CMaskDlg.
-    LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     void OnSysCommand(UINT nID, LPARAM lParam);

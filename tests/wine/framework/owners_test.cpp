@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <thread>
 #include <utility>
 
+#include "framework/controls.h"
 #include "framework/gdi.h"
 #include "platform/scoped_handle.h"
 #include "framework/win_thread.h"
@@ -158,6 +160,30 @@ TEST(WinThread, ACreatorThatOwnsTheObjectCanWaitAndLetGoWhileItRuns)
     EXPECT_EQ(::WaitForSingleObject(events[1], 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     ::CloseHandle(events[0]);
     ::CloseHandle(events[1]);
+}
+
+TEST(CWnd, TheBoundObjectIsFoundFromAnyThreadUntilTheWindowEnds)
+{
+    CStatic text;
+    // A top-level window: no ID, which would be read as its menu.
+    ASSERT_TRUE(text.Create(L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const HWND hWnd = text.m_hWnd;
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), &text);
+    EXPECT_EQ(CWnd::FromHandle(hWnd), &text);
+    CWnd* seenElsewhere = nullptr;
+    std::thread([&] { seenElsewhere = CWnd::FromHandlePermanent(hWnd); }).join();
+    EXPECT_EQ(seenElsewhere, &text);
+
+    // A second object cannot take a bound window.
+    CWnd other;
+    EXPECT_FALSE(other.SubclassWindow(hWnd));
+
+    ::DestroyWindow(hWnd);
+    EXPECT_EQ(text.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+    CWnd* wrapper = CWnd::FromHandle(hWnd);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_NE(wrapper, &text);
 }
 
 }  // namespace

@@ -71,6 +71,38 @@ TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
     dialog.DoModal();
 }
 
+// WM_PAINTs that reach the bar, however they come (posted by the system or sent by the native control).
+WNDPROC g_barProcedure = nullptr;
+int g_barPaints = 0;
+
+LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        ++g_barPaints;
+    return ::CallWindowProcW(g_barProcedure, window, message, wParam, lParam);
+}
+
+TEST(SkinProgress, ANewPositionPaintsTheBarOnce)
+{
+    TestDialog dialog(IDB_MAIN_MASK, IDB_MAIN_BK, [](TestDialog& dlg) {
+        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
+        bar->ShowWindow(SW_SHOWNORMAL);
+        bar->SetSkinRange(700);
+        Pump();
+        g_barProcedure = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(bar->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountPaints)));
+        for (int pos : {10, 350, 700}) {
+            g_barPaints = 0;
+            bar->SetSkinPos(pos);
+            Pump();
+            EXPECT_EQ(g_barPaints, 1) << "position " << pos;
+        }
+        ::SetWindowLongPtrW(bar->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProcedure));
+        EXPECT_EQ(PaintedFill(bar.get()), 700);
+    });
+    dialog.DoModal();
+}
+
 // Pixels of `after` that differ from `before` inside and outside a rectangle.
 struct Difference {
     int inside = 0;
