@@ -28,7 +28,7 @@ void SettleInUse(InstallListing& listing, size_t parentFolder, const std::wstrin
                  const Status& inUse, ParkingFolder* parking, FolderRemovalReport& report)
 {
     std::wstring movedTo;
-    if (entry && parking && parking->DeletesAtRestart() && parking->MoveIn(entry, movedTo) == 0) {
+    if (entry && parking && parking->DeletesAtRestart() && parking->MoveIn(entry, movedTo).Ok()) {
         const Status scheduled = parking->DeleteAtRestart(movedTo);
         if (scheduled.Ok())
             report.scheduledForRestart.push_back({path, inUse, movedTo});

@@ -30,7 +30,7 @@ void KeptForLast::Remove(ParkingFolder* parking, FolderRemovalReport& report)
     InstallListing& listing = *m_listing;
     ScopedHandle inUse;
     const Status status = DeleteListedFile(listing, m_file, inUse);
-    if (IsInUseError(status.error) && inUse.IsValid() && parking && parking->MoveIn(inUse.Get(), movedTo) == 0) {
+    if (IsInUseError(status.error) && inUse.IsValid() && parking && parking->MoveIn(inUse.Get(), movedTo).Ok()) {
         // Kept open for its deletion once its program has ended.
         moved = std::move(inUse);
     } else {

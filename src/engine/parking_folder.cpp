@@ -23,20 +23,21 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath,
     return parking;
 }
 
-DWORD ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
+Status ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
 {
-    DWORD error = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < 32 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
+    Status renamed = Status::Win32(ERROR_FILE_EXISTS);
+    for (int attempt = 0; attempt < 32 && (renamed.error == ERROR_FILE_EXISTS || renamed.error == ERROR_ALREADY_EXISTS);
+         ++attempt) {
         const std::wstring name = L"~in-use-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
             + std::to_wstring(::GetTickCount()) + L"-" + std::to_wstring(m_next++);
-        error = RenameIntoFolder(entry, m_place.realPath, name).error;
-        if (error == 0) {
+        renamed = RenameIntoFolder(entry, m_place.realPath, name);
+        if (renamed.Ok()) {
             movedTo = JoinName(m_place.realPath, name);
             // The folder is held, so the name cannot have led elsewhere; the handle says so all the same.
-            return IsAt(entry, movedTo) ? 0 : kErrorLedElsewhere;
+            return IsAt(entry, movedTo) ? Status{} : Status::Win32(kErrorLedElsewhere);
         }
     }
-    return error;
+    return renamed;
 }
 
 Status ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const

@@ -34,9 +34,9 @@ public:
     bool DeletesAtRestart() const { return m_atRestart == AtRestart::Deletes; }
 
     // Moves the file or folder the handle is open on (with DELETE access) into this folder under a fresh name,
-    // and checks from the handle that it arrived. 0 and its new verbatim path, or the Win32 error
+    // and checks from the handle that it arrived. Success and its new verbatim path, or the status
     // (ERROR_NOT_SAME_DEVICE for an entry on another volume).
-    DWORD MoveIn(HANDLE entry, std::wstring& movedTo);
+    Status MoveIn(HANDLE entry, std::wstring& movedTo);
 
     // Has a moved entry deleted at the next start, and this folder after it. Refused when that cannot be set up,
     // and always (ERROR_ACCESS_DENIED) where the folder deletes nothing at the restart.
