@@ -105,12 +105,6 @@ bool IsRealFolder(HANDLE entry)
         && !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool HasOtherNames(HANDLE entry)
-{
-    BY_HANDLE_FILE_INFORMATION info{};
-    return !::GetFileInformationByHandle(entry, &info) || info.nNumberOfLinks > 1;
-}
-
 Status ReadIdentity(HANDLE entry, FileIdentity& identity)
 {
     BY_HANDLE_FILE_INFORMATION info{};

@@ -43,10 +43,6 @@ bool IsLink(HANDLE entry);
 // A real folder, not a link to one.
 bool IsRealFolder(HANDLE entry);
 
-// A file with more than one name (hard links) shares its attributes and content with the other names; also
-// true when the count cannot be read.
-bool HasOtherNames(HANDLE entry);
-
 // Volume and file index: the same pair means the same file, whatever names led to it.
 struct FileIdentity {
     DWORD volume = 0;
