@@ -51,28 +51,6 @@ void SettleInUse(InstallListing& listing, size_t parentFolder, const std::wstrin
     listing.Mark(FolderMark::Leftovers, parentFolder);
 }
 
-// Every listed file but the one kept for last; its index, or the count of files when there is none.
-size_t RemoveFiles(InstallListing& listing, const FolderRemovalCallbacks& callbacks, ParkingFolder* parking,
-                   const KeptForLast* last, FolderRemovalReport& report)
-{
-    const size_t total = listing.FileCount();
-    size_t kept = total;
-    for (size_t index = 0; index < total; ++index) {
-        const ListedFile& file = listing.File(index);
-        if (kept == total && last && last->Is(listing, file)) {
-            kept = index;
-            listing.Mark(FolderMark::Kept, file.folder);
-        } else {
-            ScopedHandle inUse;
-            const Status status = DeleteListedFile(listing, index, inUse);
-            SettleListedFile(listing, index, status, inUse.Get(), parking, report);
-        }
-        if (callbacks.fileHandled)
-            callbacks.fileHandled(index + 1, total);
-    }
-    return kept;
-}
-
 // Where a folder's read-only flag keeps its entries from going (Wine), it is cleared before anything goes. Wine
 // cannot set the flag on a folder again, so one that stays afterwards stays writable: it was to go anyway.
 void OpenReadOnlyFolders(InstallListing& listing)
@@ -137,18 +115,6 @@ void RemoveListedFolder(InstallListing& listing, size_t index, ParkingFolder* pa
     folder.handle.Close();
 }
 
-void TellListed(const FolderRemovalCallbacks& callbacks, size_t files)
-{
-    if (callbacks.listed)
-        callbacks.listed(files);
-}
-
-void FilesDone(const FolderRemovalCallbacks& callbacks)
-{
-    if (callbacks.filesDone)
-        callbacks.filesDone();
-}
-
 }  // namespace
 
 Status DeleteListedFile(const InstallListing& listing, size_t index, ScopedHandle& inUse)
@@ -182,59 +148,89 @@ void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder
             RemoveListedFolder(listing, index, parking, report);
 }
 
-FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
-                                        ParkingFolder* parking, KeptForLast* last)
+FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last)
 {
-    FolderRemovalReport report;
-    switch (folder.GetState()) {
+    FolderRemoval removal;
+    removal.m_state = folder.GetState();
+    removal.m_parking = parking;
+    removal.m_last = last;
+    switch (removal.m_state) {
     case InstallFolder::State::Refused:
-        return report;
-    case InstallFolder::State::Unreachable:
-        AddFailure(report, folder.EntryPath(), folder.Error());
-        return report;
     case InstallFolder::State::Gone:
-        TellListed(callbacks, 0);
-        FilesDone(callbacks);
-        return report;
-    case InstallFolder::State::Link: {
-        TellListed(callbacks, 0);
-        FilesDone(callbacks);
-        const Status status = DeleteLinkAt(folder.EntryPath());
-        if (status.Ok())
-            ++report.linksRemoved;
-        else if (!IsGone(status))
-            AddFailure(report, folder.EntryPath(), status);
-        return report;
-    }
-    case InstallFolder::State::Folder:
+        break;
+    case InstallFolder::State::Unreachable:
+        AddFailure(removal.m_report, folder.EntryPath(), folder.Error());
+        break;
+    case InstallFolder::State::Link:
+        removal.m_linkPath = folder.EntryPath();
+        break;
+    case InstallFolder::State::Folder: {
+        const bool canDelete = folder.CanDeleteNow();
+        removal.m_listing.emplace(InstallListing::List(folder.TakeHandle(), folder.Place(), canDelete));
+        for (const EntryStatus& unlisted : removal.m_listing->Failures())
+            AddFailure(removal.m_report, unlisted.path, unlisted.status);
+        removal.m_report.filesListed = removal.m_listing->FileCount();
         break;
     }
-
-    const bool canDelete = folder.CanDeleteNow();
-    InstallListing listing = InstallListing::List(folder.TakeHandle(), folder.Place(), canDelete);
-    for (const EntryStatus& unlisted : listing.Failures())
-        AddFailure(report, unlisted.path, unlisted.status);
-    report.filesListed = listing.FileCount();
-    TellListed(callbacks, report.filesListed);
-    // The install folder is judged once more where it was judged, now that the listing is told and before
-    // anything goes: moved away meanwhile, it is no longer what was judged, and nothing in it is touched.
-    if (!IsStillAt(listing.Folder(0).handle.Get(), listing.RootPath())) {
-        AddFailure(report, listing.RootPath(), Status::Win32(kErrorLedElsewhere));
-        listing.MarkAll(FolderMark::Leftovers);
-        for (size_t handled = 1; handled <= listing.FileCount(); ++handled)
-            if (callbacks.fileHandled)
-                callbacks.fileHandled(handled, listing.FileCount());
-        FilesDone(callbacks);
-        RemoveListedFolders(listing, FolderPass::AllButKept, parking, report);
-        return report;
     }
-    OpenReadOnlyFolders(listing);
-    const size_t kept = RemoveFiles(listing, callbacks, parking, last, report);
-    FilesDone(callbacks);
-    RemoveListedFolders(listing, FolderPass::AllButKept, parking, report);
-    if (kept < listing.FileCount())
-        last->Hold(std::move(listing), kept);
-    return report;
+    return removal;
+}
+
+bool FolderRemoval::StillWhereJudged()
+{
+    if (m_judged == Judged::NotYet) {
+        m_judged = Judged::InPlace;
+        if (!IsStillAt(m_listing->Folder(0).handle.Get(), m_listing->RootPath())) {
+            m_judged = Judged::MovedAway;
+            AddFailure(m_report, m_listing->RootPath(), Status::Win32(kErrorLedElsewhere));
+            m_listing->MarkAll(FolderMark::Leftovers);
+        } else {
+            OpenReadOnlyFolders(*m_listing);
+        }
+    }
+    return m_judged == Judged::InPlace;
+}
+
+void FolderRemoval::ForceDeleteFile(size_t index)
+{
+    if (!m_listing || index >= m_listing->FileCount() || !StillWhereJudged())
+        return;
+    const ListedFile& file = m_listing->File(index);
+    if (m_kept == static_cast<size_t>(-1) && m_last && m_last->Is(*m_listing, file)) {
+        m_kept = index;
+        m_listing->Mark(FolderMark::Kept, file.folder);
+        return;
+    }
+    ScopedHandle inUse;
+    const Status status = DeleteListedFile(*m_listing, index, inUse);
+    SettleListedFile(*m_listing, index, status, inUse.Get(), m_parking, m_report);
+}
+
+FolderRemovalReport FolderRemoval::RemoveFolders()
+{
+    if (m_state == InstallFolder::State::Link) {
+        const Status status = DeleteLinkAt(m_linkPath);
+        if (status.Ok())
+            ++m_report.linksRemoved;
+        else if (!IsGone(status))
+            AddFailure(m_report, m_linkPath, status);
+    }
+    if (m_listing) {
+        StillWhereJudged();
+        RemoveListedFolders(*m_listing, FolderPass::AllButKept, m_parking, m_report);
+        if (m_kept < m_listing->FileCount())
+            m_last->Hold(std::move(*m_listing), m_kept);
+        m_listing.reset();
+    }
+    return std::move(m_report);
+}
+
+FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last)
+{
+    FolderRemoval removal = ListFolderTree(folder, parking, last);
+    for (size_t index = 0; index < removal.FileCount(); ++index)
+        removal.ForceDeleteFile(index);
+    return removal.RemoveFolders();
 }
 
 }  // namespace derovavuruv

@@ -15,18 +15,20 @@
 // where no folder from the volume's root down lets anyone else change it (safe_place.h); elsewhere it stays,
 // reported as left in use. An entry that the system refuses to us ("access denied") is a failure, not in use.
 //
-// Runs on the thread that removes (the worker, or the copy's main thread in a silent run); the callbacks run
-// there too.
+// The removal goes in the steps the worker shows, and hands control back after each: the listing, each file,
+// then the folders. The worker tells the progress between the steps, so nothing here calls back up. Runs on the
+// thread that removes (the worker, or the copy's main thread in a silent run).
 #pragma once
 
 #include "engine/install_folder.h"
+#include "engine/install_listing.h"
 #include "platform/scoped_handle.h"
 #include "platform/status.h"
 
 #include <windows.h>
 
 #include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,27 +56,50 @@ struct FolderRemovalReport {
     bool NothingLeft() const { return failures.empty() && leftInUse.empty(); }
 };
 
-// Progress, the removal's only callbacks.
-struct FolderRemovalCallbacks {
-    // After the listing, before anything is deleted; the number of files listed.
-    std::function<void(size_t files)> listed;
-    // After each listed file, whether or not it could be deleted: files handled, files listed.
-    std::function<void(size_t handled, size_t files)> fileHandled;
-    // After the last file, before the folders (and a link at the install folder's place) are removed.
-    std::function<void()> filesDone;
-};
-
-class InstallListing;
 class KeptForLast;
 class ParkingFolder;
 
-// Removes a Folder or a Link as described above; a Gone folder gives an empty listing and no removal. A
-// Refused or Unreachable one removes nothing and calls nothing (Unreachable reports its error). parking may be
-// null: then entries in use are scheduled where they are, or left. last, when given, names a file that is
-// left with its folders where it is found, held, for its own stage (kept_for_last.h); the folder's handle and
-// every other folder's are closed afterwards.
-FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, const FolderRemovalCallbacks& callbacks,
-                                        ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
+// One removal of a Folder or a Link, step by step. Nothing is deleted before the first ForceDeleteFile: then
+// the install folder is judged once more where it was judged, and when it has been moved away meanwhile it is
+// no longer what was judged, and nothing in it is touched. Movable, not copyable; owns the listing's
+// handles until RemoveFolders.
+class FolderRemoval {
+public:
+    // The files listed, each to be handed to ForceDeleteFile once, in order.
+    size_t FileCount() const { return m_report.filesListed; }
+
+    // Deletes listed file index, or settles it as in use or failed; the file kept for last is only marked.
+    void ForceDeleteFile(size_t index);
+
+    // After the files: the listed folders, deepest first, the install folder last, or the link at its place.
+    // The file kept for last and its folders are handed to it, still held; every other handle is closed.
+    FolderRemovalReport RemoveFolders();
+
+private:
+    friend FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last);
+    FolderRemoval() = default;
+    bool StillWhereJudged();
+
+    InstallFolder::State m_state = InstallFolder::State::Gone;
+    std::wstring m_linkPath;  // for a Link: where it stands
+    std::optional<InstallListing> m_listing;
+    ParkingFolder* m_parking = nullptr;
+    KeptForLast* m_last = nullptr;
+    size_t m_kept = static_cast<size_t>(-1);
+    enum class Judged { NotYet, InPlace, MovedAway } m_judged = Judged::NotYet;
+    FolderRemovalReport m_report;
+};
+
+// Starts the removal of a Folder: lists its tree, holding every folder of it (install_listing.h); a Link, or a
+// Gone folder, lists nothing. A Refused or Unreachable one lists nothing and removes nothing (Unreachable
+// reports its error). parking may be null: then entries in use are scheduled where they are, or left. last,
+// when given, names a file that is left with its folders where it is found, held, for its own stage
+// (kept_for_last.h).
+FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
+
+// Every step at once, where nobody watches the progress.
+FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, ParkingFolder* parking = nullptr,
+                                        KeptForLast* last = nullptr);
 
 // The same policy for what the stage of the file kept for last holds: one listed file deleted through its held
 // folder, by one call (the handle left open in inUse when the file is in use) ...

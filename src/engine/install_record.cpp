@@ -2,9 +2,72 @@
 
 #include "platform/portable/path_text.h"
 #include "engine/portable/product_key.h"
-#include "engine/reg_value.h"
+#include "engine/portable/reg_value_text.h"
+#include "platform/scoped_handle.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace derovavuruv {
+namespace {
+
+// The product's key, or none, in the 32-bit view: the installer is a 32-bit program and wrote the record there;
+// a 64-bit build must ask for that view by name or it would look in the other one.
+ScopedRegKey OpenRecordKey(const std::wstring& keyPath)
+{
+    HKEY opened = nullptr;
+    if (keyPath.empty()
+        || ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyPath.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &opened)
+            != ERROR_SUCCESS)
+        return ScopedRegKey();
+    return ScopedRegKey(opened);
+}
+
+// The value valueName of the open key as text, as ReadRegValue describes.
+std::wstring ReadValueOf(HKEY key, const std::wstring& valueName, const std::wstring& defaultText)
+{
+    if (!key || valueName.empty())
+        return defaultText;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (::RegQueryValueExW(key, valueName.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        return defaultText;
+
+    std::vector<std::uint8_t> data;
+    DWORD read = 0;
+    if (IsRegStringType(type)) {
+        // One unit more than the data, zero-filled: a string stored without its NUL still ends.
+        data.assign((size / 2 + 1) * sizeof(wchar_t), 0);
+        read = size;
+    } else if (type == REG_BINARY) {
+        data.assign(size, 0);
+        read = size;
+    } else if (type == REG_DWORD) {
+        // Exactly four bytes: longer data fails the read rather than being cut.
+        data.assign(sizeof(DWORD), 0);
+        read = sizeof(DWORD);
+    } else {
+        return defaultText;
+    }
+
+    // The empty binary value asks for a zero-sized buffer; give the call a valid pointer all the same.
+    std::uint8_t none = 0;
+    std::uint8_t* buffer = data.empty() ? &none : data.data();
+    if (::RegQueryValueExW(key, valueName.c_str(), nullptr, nullptr, buffer, &read) != ERROR_SUCCESS)
+        return defaultText;
+    if (read > data.size())
+        read = static_cast<DWORD>(data.size());
+    return RegValueText(type, buffer, read, defaultText);
+}
+
+}  // namespace
+
+std::wstring ReadRegValue(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& defaultText)
+{
+    if (valueName.empty())
+        return defaultText;
+    return ReadValueOf(OpenRecordKey(keyPath).Get(), valueName, defaultText);
+}
 
 std::unique_ptr<CInstallRecord> LoadInstallRecord()
 {
@@ -30,9 +93,10 @@ std::unique_ptr<CInstallRecord> LoadInstallRecord()
     };
 
     std::unique_ptr<CInstallRecord> record(new CInstallRecord());
-    const std::wstring keyPath = UninstallKeyPath(kProductKey);
+    // One open for all the values: they come from one key, as it stood when it was opened.
+    const ScopedRegKey key = OpenRecordKey(UninstallKeyPath(kProductKey));
     for (const Field& field : fields)
-        (*record).*field.member = ReadRegValue(keyPath, field.valueName, std::wstring());
+        (*record).*field.member = ReadValueOf(key.Get(), field.valueName, std::wstring());
     return record;
 }
 

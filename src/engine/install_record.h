@@ -1,4 +1,5 @@
-// The launcher's install record: the values its installer left in the product's uninstall key.
+// The launcher's install record: the values its installer left in the product's uninstall key, read from
+// HKEY_LOCAL_MACHINE.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,12 @@ struct CInstallRecord {
     std::wstring GameRun;
     std::wstring ModifyPath;
 };
+
+// The value valueName of keyPath (relative to HKEY_LOCAL_MACHINE, 32-bit registry view) as text: strings up
+// to their first NUL, the first string of a multi-string, binary data as upper-case hex, REG_DWORD as signed
+// decimal. defaultText whenever that gives nothing: empty arguments, a missing key or value, a failed read,
+// another type, empty data.
+std::wstring ReadRegValue(const std::wstring& keyPath, const std::wstring& valueName, const std::wstring& defaultText);
 
 // Always a record, owned by the caller; a missing key gives fourteen empty fields. Read from the product's
 // key (UninstallKeyPath of kProductKey) in the 32-bit registry view.

@@ -62,7 +62,7 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
     return program;
 }
 
-bool IsRunningImage(HANDLE program)
+bool IsProgramRunning(HANDLE program)
 {
     FileIdentity wanted;
     if (!ReadIdentity(program, wanted).Ok())

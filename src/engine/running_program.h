@@ -25,6 +25,6 @@ ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring
 // cannot be opened (the system's own processes, which have none; one that ended meanwhile; one that hides its
 // image from us) is passed over: such a process cannot be told from any other, and counting it as the
 // program would stop every uninstall. False, too, when the process list cannot be taken.
-bool IsRunningImage(HANDLE program);
+bool IsProgramRunning(HANDLE program);
 
 }  // namespace derovavuruv

@@ -116,7 +116,7 @@ UINT StopMessageOf(UninstallOutcome outcome)
     return 0;
 }
 
-UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& services)
+UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& services)
 {
     const RunLog log(services);
     auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
@@ -163,7 +163,7 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     }
     for (const std::wstring& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
         const ScopedHandle file = OpenRecordedProgram(installFolder, record->InstallLocation, program);
-        const bool running = file.IsValid() && IsRunningImage(file.Get());
+        const bool running = file.IsValid() && IsProgramRunning(file.Get());
         log.Line(L"check: running " + program + L": " + (file.IsValid() ? YesNo(running) : L"no (not there)"));
         if (running)
             return UninstallOutcome::Busy;
@@ -183,26 +183,6 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
     startedUninstaller.realPath = known ? started->Path() : std::wstring();
     if (startedUninstaller.realPath.empty() && caller)
         startedUninstaller.realPath = caller->ExecutablePath();
-
-    // List, then remove the folder's contents. Progress is the only thing told meanwhile.
-    FolderRemovalCallbacks progress;
-    progress.listed = [&](size_t files) {
-        log.Line(L"listed: " + std::to_wstring(files) + L" files");
-        post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
-    };
-    // A report at most every 50 ms, and always for the last file: twenty moves a second look smooth, and
-    // each report costs the dialog's thread a repaint and a screen-reader event, work that competes with the
-    // deletions for the system (under Wine for its one server): reported at every screen refresh (15 ms),
-    // a removal of 20,000 files under Wine took a third longer than at this pace.
-    DWORD lastReport = ::GetTickCount();
-    progress.fileHandled = [&](size_t handled, size_t files) {
-        const DWORD now = ::GetTickCount();
-        if (handled == files || now - lastReport >= 50) {
-            post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(handled), static_cast<LPARAM>(files));
-            lastReport = now;
-        }
-    };
-    progress.filesDone = [&] { post(WM_UNINSTALL_PROGRESS, 100, 100); };
 
     // The shortcuts and whether the record's key can go as a whole are settled before the started uninstaller
     // is let go of: what stays of them keeps it, as it keeps the record.
@@ -225,8 +205,28 @@ UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& serv
         return true;
     };
 
-    FolderRemovalReport report = RemoveInstallFolder(
-        installFolder, progress, parking, startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
+    // List, then remove the folder's contents. Progress is the only thing told meanwhile: the bar's range once
+    // the listing is done, each file handled, and full before the folders go.
+    FolderRemoval removal
+        = ListFolderTree(installFolder, parking, startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
+    const size_t files = removal.FileCount();
+    log.Line(L"listed: " + std::to_wstring(files) + L" files");
+    post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
+    // A report at most every 50 ms, and always for the last file: twenty moves a second look smooth, and
+    // each report costs the dialog's thread a repaint and a screen-reader event, work that competes with the
+    // deletions for the system (under Wine for its one server): reported at every screen refresh (15 ms),
+    // a removal of 20,000 files under Wine took a third longer than at this pace.
+    DWORD lastReport = ::GetTickCount();
+    for (size_t file = 0; file < files; ++file) {
+        removal.ForceDeleteFile(file);
+        const DWORD now = ::GetTickCount();
+        if (file + 1 == files || now - lastReport >= 50) {
+            post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(file + 1), static_cast<LPARAM>(files));
+            lastReport = now;
+        }
+    }
+    post(WM_UNINSTALL_PROGRESS, 100, 100);
+    FolderRemovalReport report = removal.RemoveFolders();
     if (settleTheRest(report))
         startedUninstaller.Remove(parking, report);
     else

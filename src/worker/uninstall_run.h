@@ -35,7 +35,7 @@ BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // the caller's. The outcome tells whether the removal ran to its end (Removed, RemovedAtRestart, Failed) or
 // stopped at a check (NoRecord, Busy, Unreachable); a waiting caller in the session is told it, once, after
 // the last step.
-UninstallOutcome RunUninstallOn(HWND dialogWindow, const UninstallServices& services);
+UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& services);
 
 // The string ID of the message that tells the user why a run stopped at a check, or that a run which ran to its
 // end left something (for the restart, or for a second run); 0 for a clean removal, which the farewell alone

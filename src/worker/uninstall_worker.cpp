@@ -14,7 +14,7 @@ UINT __cdecl UninstallThreadProc(LPVOID pParam)
     UninstallServices services;
     services.session = start->session.get();
     services.startedUninstaller = start->session ? &start->session->startedUninstaller : nullptr;
-    const UninstallOutcome outcome = RunUninstallOn(start->dialogWindow, services);
+    const UninstallOutcome outcome = RunUninstall(start->dialogWindow, services);
     if (start->session)
         start->session->Settle(outcome);
     // The dialog may be gone by now; a post to a window that no longer exists fails and is dropped.
@@ -31,7 +31,7 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     services.post = DiscardPost;
     services.session = &session;
     services.startedUninstaller = &session.startedUninstaller;
-    const UninstallOutcome outcome = RunUninstallOn(nullptr, services);
+    const UninstallOutcome outcome = RunUninstall(nullptr, services);
     session.Settle(outcome);
     return outcome;
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -27,7 +28,6 @@
 namespace {
 
 using namespace engine_test;
-using derovavuruv::FolderRemovalCallbacks;
 using derovavuruv::FolderRemovalReport;
 using derovavuruv::InstallFolder;
 using derovavuruv::kErrorLedElsewhere;
@@ -116,10 +116,27 @@ bool MakeInstall(const std::wstring& install, std::initializer_list<const wchar_
     return made;
 }
 
-FolderRemovalReport Remove(const std::wstring& location, const FolderRemovalCallbacks& callbacks = {})
+// What the test does between the removal's steps, where the worker tells the progress.
+struct BetweenSteps {
+    std::function<void(size_t files)> listed;
+    std::function<void(size_t handled, size_t files)> fileHandled;
+    std::function<void()> filesDone;
+};
+
+FolderRemovalReport Remove(const std::wstring& location, const BetweenSteps& between = {})
 {
     InstallFolder folder = InstallFolder::Open(location, derovavuruv::GatherProtectedFolders());
-    return derovavuruv::RemoveInstallFolder(folder, callbacks);
+    derovavuruv::FolderRemoval removal = derovavuruv::ListFolderTree(folder);
+    if (between.listed)
+        between.listed(removal.FileCount());
+    for (size_t file = 0; file < removal.FileCount(); ++file) {
+        removal.ForceDeleteFile(file);
+        if (between.fileHandled)
+            between.fileHandled(file + 1, removal.FileCount());
+    }
+    if (between.filesDone)
+        between.filesDone();
+    return removal.RemoveFolders();
 }
 
 // For failure messages: what the removal reported.
@@ -172,22 +189,22 @@ TEST(FolderRemoval, RemovesFilesInListingOrderThenTheFoldersAndReportsEachStep)
     std::vector<std::wstring> removed;
     std::vector<std::pair<size_t, size_t>> progress;
     bool filesDoneAfterLast = false;
-    FolderRemovalCallbacks callbacks;
-    callbacks.listed = [&](size_t files) {
+    BetweenSteps between;
+    between.listed = [&](size_t files) {
         progress.push_back({0, files});
         // Nothing is removed before the listing has ended.
         EXPECT_TRUE(Exists(install + L"\\f1"));
     };
-    callbacks.fileHandled = [&](size_t handled, size_t files) {
+    between.fileHandled = [&](size_t handled, size_t files) {
         progress.push_back({handled, files});
         for (const std::wstring& file : expected)
             if (!Exists(file) && std::find(removed.begin(), removed.end(), file) == removed.end())
                 removed.push_back(file);
     };
-    callbacks.filesDone
+    between.filesDone
         = [&] { filesDoneAfterLast = progress.size() == expected.size() + 1 && Exists(install + L"\\A\\B\\C"); };
 
-    const FolderRemovalReport report = Remove(install, callbacks);
+    const FolderRemovalReport report = Remove(install, between);
 
     EXPECT_EQ(removed, expected);
     ASSERT_EQ(progress.size(), expected.size() + 1);
@@ -229,7 +246,7 @@ TEST(FolderRemoval, ALinkAtTheInstallFolderIsNeverFollowed)
 
     InstallFolder folder = InstallFolder::Open(link, derovavuruv::GatherProtectedFolders());
     EXPECT_EQ(folder.GetState(), InstallFolder::State::Link);
-    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {});
+    const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder);
 
     EXPECT_EQ(Snapshot(kLinks + L"\\victim1"), victim);
     EXPECT_EQ(report.filesRemoved + report.foldersRemoved, 0u);
@@ -256,8 +273,8 @@ TEST(FolderRemoval, NoFolderCanBeSwappedForALinkWhileTheRemovalRuns)
     const auto victim = Snapshot(kLinks + L"\\victim2");
 
     bool parentSwapped = false;
-    FolderRemovalCallbacks callbacks;
-    callbacks.listed = [&](size_t) {
+    BetweenSteps between;
+    between.listed = [&](size_t) {
         // Every folder of the tree is held: none can be renamed away to make room for a link.
         EXPECT_FALSE(MoveFileW((install + L"\\inner").c_str(), (parent + L"\\inner-away").c_str()));
         EXPECT_FALSE(MoveFileW(install.c_str(), (parent + L"\\away").c_str()));
@@ -266,7 +283,7 @@ TEST(FolderRemoval, NoFolderCanBeSwappedForALinkWhileTheRemovalRuns)
         if (MoveFileW(parent.c_str(), (kLinks + L"\\apps2-away").c_str()))
             parentSwapped = MoveFileW((kLinks + L"\\stage2").c_str(), parent.c_str()) != FALSE;
     };
-    const FolderRemovalReport report = Remove(install, callbacks);
+    const FolderRemovalReport report = Remove(install, between);
 
     EXPECT_EQ(Snapshot(kLinks + L"\\victim2"), victim);
     if (!parentSwapped) {
@@ -296,12 +313,12 @@ TEST(FolderRemoval, AFolderRenamedAwayAndReplacedByALinkMidRunLeavesTheLinksTarg
     const auto victim = Snapshot(kLinks + L"\\victim5");
 
     bool swapped = false;
-    FolderRemovalCallbacks callbacks;
-    callbacks.fileHandled = [&](size_t handled, size_t) {
+    BetweenSteps between;
+    between.fileHandled = [&](size_t handled, size_t) {
         if (handled == 1 && MoveFileW(parent.c_str(), (kLinks + L"\\apps5-away").c_str()))
             swapped = MoveFileW((kLinks + L"\\stage5").c_str(), parent.c_str()) != FALSE;
     };
-    const FolderRemovalReport report = Remove(install, callbacks);
+    const FolderRemovalReport report = Remove(install, between);
 
     EXPECT_EQ(Snapshot(kLinks + L"\\victim5"), victim);
     if (!swapped) {
@@ -563,7 +580,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
 
         InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
         const size_t pendingBefore = PendingDeletions().size();
-        const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {}, parking.get());
+        const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, parking.get());
         running.reset();
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
@@ -648,7 +665,7 @@ TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
         InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
         derovavuruv::KeptForLast last;
         last.realPath = Long(caller);
-        FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, {}, parking.get(), &last);
+        FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, parking.get(), &last);
         // Everything else is settled while the caller still runs: its outcome is known before it is told.
         ASSERT_TRUE(last.Waiting());
         EXPECT_TRUE(Exists(caller));

@@ -1,6 +1,5 @@
 #include "engine/install_record.h"
 #include "engine/portable/product_key.h"
-#include "engine/reg_value.h"
 
 #include "engine_test_support.h"
 

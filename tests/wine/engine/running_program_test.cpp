@@ -19,7 +19,7 @@ bool IsRecordedProgramRunning(const std::wstring& installLocation, const std::ws
 {
     const InstallFolder folder = InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders());
     const ScopedHandle file = derovavuruv::OpenRecordedProgram(folder, installLocation, program);
-    return file.IsValid() && derovavuruv::IsRunningImage(file.Get());
+    return file.IsValid() && derovavuruv::IsProgramRunning(file.Get());
 }
 
 std::wstring ShortPathOf(const std::wstring& path)

@@ -142,7 +142,7 @@ protected:
             : derovavuruv::StartedUninstaller::Known(m_startedFrom, m_startedUninstaller);
         services.startedUninstaller = m_handed ? m_handed : &known;
         std::thread worker([&] {
-            m_outcome = derovavuruv::RunUninstallOn(m_window, services);
+            m_outcome = derovavuruv::RunUninstall(m_window, services);
             result = derovavuruv::RanToEnd(m_outcome) ? 1 : 0;
         });
         while (result == -1) {
