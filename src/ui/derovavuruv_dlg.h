@@ -88,8 +88,8 @@ protected:
     std::unique_ptr<CQzSkinProgressControl> m_pProgress;
 
 private:
-    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, the states
-    // in which it shows, and the member that holds it.
+    // One row of the control table (derovavuruv_dlg.cpp): what the control's creation call takes, filled by
+    // name, the member that holds it, and the states in which it shows.
     struct ControlRow;
     static const ControlRow kControlTable[];
 
