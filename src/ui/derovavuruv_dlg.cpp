@@ -2,7 +2,6 @@
 
 #include <initializer_list>
 #include <memory>
-#include <utility>
 #include <variant>
 
 #include "framework/app_module.h"
@@ -361,12 +360,10 @@ void CDeRovavuruvDlg::OnUninstallStart()
     UninstallStart start;
     start.dialogWindow = m_hWnd;
     start.session = m_pSession;
-    std::unique_ptr<CWinThread> worker = StartUninstallWorker(start);
-    if (!worker)
+    // The previous worker, if any, has posted its final state and is only returning: the start waits for
+    // that, briefly. A worker that cannot start leaves the question as it was.
+    if (!StartUninstallWorker(start, m_workerThread).Ok())
         return;
-    // The previous worker, if any, has posted its final state and is only returning: letting go of its
-    // object closes the handle and leaves the thread alone.
-    m_pWorkerThread = std::move(worker);
     m_bWorkerRunning = true;
     CString reason;
     reason.LoadString(IDS_REMOVING);
@@ -417,16 +414,11 @@ void CDeRovavuruvDlg::OnCancel()
 
 bool CDeRovavuruvDlg::WaitForWorker(DWORD milliseconds)
 {
-    if (!m_pWorkerThread)
-        return true;
-    return ::WaitForSingleObject(m_pWorkerThread->m_hThread, milliseconds) == WAIT_OBJECT_0;
+    return m_workerThread.Wait(milliseconds);
 }
 
-CDeRovavuruvDlg::~CDeRovavuruvDlg()
-{
-    // A worker outlives the dialog only by its last post, which fails once the window is gone; waiting for it
-    // keeps its thread from running on into the end of the process.
-    WaitForWorker(INFINITE);
-}
+// A worker outlives the dialog only by its last post, which fails once the window is gone; m_workerThread waits
+// for it, which keeps its thread from running on into the end of the process.
+CDeRovavuruvDlg::~CDeRovavuruvDlg() = default;
 
 }  // namespace derovavuruv
