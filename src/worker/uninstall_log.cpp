@@ -151,16 +151,19 @@ void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, D
 
 void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, const Status& status) const
 {
-    if (!IsOpen())
-        return;
+    if (IsOpen())
+        Line(what + L": " + path + L": " + StatusText(status));
+}
+
+std::wstring StatusText(const Status& status)
+{
     std::wstring native;
     if (status.ntStatus != 0) {
         wchar_t hex[16] = {};
         std::swprintf(hex, 16, L"0x%08X", static_cast<unsigned>(status.ntStatus));
         native = std::wstring(L", NTSTATUS ") + hex;
     }
-    Line(what + L": " + path + L": error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error)
-         + L")" + native);
+    return L"error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error) + L")" + native;
 }
 
 std::wstring SystemErrorText(DWORD error)
