@@ -6,12 +6,14 @@
 #include "engine/portable/product_key.h"
 #include "platform/real_path.h"
 #include "worker/portable/uninstall_outcome.h"
+#include "worker/uninstall_log.h"
 #include "worker/uninstall_session.h"
 #include "worker/waiting_caller.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <utility>
 
 namespace derovavuruv {
 namespace {
@@ -47,11 +49,12 @@ int RunFirstProcess(const UnattendedOptions& given)
     std::unique_ptr<OutcomeChannel> channel;
     if (options.FirstProcessWaits()) {
         LeaveTheWorkingDirectory();
-        channel = OutcomeChannel::Create();
-        if (!channel) {
-            log.Line(L"the channel for the outcome could not be made");
+        MadeChannel made = OutcomeChannel::Create();
+        if (!made.status.Ok()) {
+            log.Line(L"the channel for the outcome could not be made: " + StatusText(made.status));
             return run.End(UninstallOutcome::Failed);
         }
+        channel = std::move(made.channel);
     }
     const ScopedHandle copy = RelocateAndStartCopy(UnattendedSwitches(options));
     if (!copy.IsValid()) {

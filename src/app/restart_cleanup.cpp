@@ -6,15 +6,15 @@
 
 namespace derovavuruv {
 
-bool ScheduleCopyRemovalAtRestart()
+Status ScheduleCopyRemovalAtRestart()
 {
     const std::optional<OwnPrivateFolder>& own = FindOwnPrivateFolder();
     if (!own || !own->safe)
-        return false;
+        return {};
     // Real paths ("\\?\C:\..."), and the file before its folder: the folder goes only once it is empty.
     const Status copy = DeleteAtRestart(CopyPath(own->realFolder));
     const Status folder = DeleteAtRestart(own->realFolder);
-    return copy.Ok() && folder.Ok();
+    return copy.Ok() ? folder : copy;
 }
 
 }  // namespace derovavuruv

@@ -1,12 +1,15 @@
 // Run mode's first step: the private copy leaves nothing behind on the disk where it safely can.
 #pragma once
 
+#include "platform/status.h"
+
 namespace derovavuruv {
 
 // When this process is the private copy in the safe place (engine/own_private_folder.h: its image really is
 // "~un.bin" in a private folder of the system's temporary folder, which only administrators can change),
 // schedules the copy and then its folder for deletion at the next restart. Anywhere else, a copy in the user's
-// %TEMP% included, nothing is scheduled: the copy and its folder stay. True when both were scheduled.
-bool ScheduleCopyRemovalAtRestart();
+// %TEMP% included, nothing is scheduled: the copy and its folder stay, and that is no failure. The status of
+// the first of the two that could not be scheduled; the folder is tried whatever became of the copy.
+Status ScheduleCopyRemovalAtRestart();
 
 }  // namespace derovavuruv

@@ -3,6 +3,7 @@
 #include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
 #include "engine/portable/change_rights_rule.h"
 #include "platform/real_path.h"
 
@@ -81,11 +82,11 @@ bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t ri
     return ReadSecurity(handle.Get(), security) && OnlyAdministratorsMayChange(security, rights);
 }
 
-// "\\?\C:\..." only: a share's access lists are the server's business, and its paths are not ours to trust.
+// "\\?\C:\..." below the root only: a share's access lists are the server's business, and its paths are not ours
+// to trust. A volume named by its GUID rather than its drive has no root by the path rules, and is refused too.
 bool IsLocalVerbatimPath(const std::wstring& path)
 {
-    const std::wstring prefix = L"\\\\?\\";
-    return path.compare(0, prefix.size(), prefix) == 0 && path.size() > 7 && path[5] == L':' && path[6] == L'\\'
+    return path.compare(0, 4, L"\\\\?\\") == 0 && HasDriveRoot(path) && path.size() > RootLength(path)
         && path.back() != L'\\';
 }
 
@@ -94,10 +95,11 @@ bool IsLocalVerbatimPath(const std::wstring& path)
 template <typename RightsFor>
 bool FoldersAboveMayOnlyBeChangedByAdministrators(const std::wstring& path, RightsFor rightsFor)
 {
-    const std::wstring root = path.substr(0, 7);
+    const size_t rootLength = RootLength(path);
+    const std::wstring root = path.substr(0, rootLength);
     if (!MayOnlyBeChangedByAdministrators(root, rightsFor(root)))
         return false;
-    for (size_t at = path.find(L'\\', 7); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
+    for (size_t at = path.find(L'\\', rootLength); at != std::wstring::npos; at = path.find(L'\\', at + 1)) {
         const std::wstring folder = path.substr(0, at);
         if (!MayOnlyBeChangedByAdministrators(folder, rightsFor(folder)))
             return false;

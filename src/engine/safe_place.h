@@ -11,7 +11,8 @@ namespace derovavuruv {
 // True when verbatimPath ("\\?\C:\...") is on a local drive, no name on it is a link, and neither the entry nor
 // any folder above it lets anyone but Administrators, SYSTEM and TrustedInstaller change it. closeFolder (a
 // folder on the path) and the folders below it hold what is scheduled, so adding to them counts as a change
-// too; above it only deleting or renaming does (change_rights_rule.h). False when anything cannot be read.
+// too; above it only deleting or renaming does (change_rights_rule.h). False when anything cannot be read, and
+// for a share or a volume named by its GUID rather than its drive.
 bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::wstring& closeFolder);
 
 // True when verbatimFolder ("\\?\C:\...") is on a local drive, no name on it is a link, and neither it nor any

@@ -9,12 +9,12 @@ namespace derovavuruv {
 
 using skin::Resampling;
 
-std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y)
+std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, const SkinProgressArgs& args)
 {
     auto bar = std::make_unique<CQzSkinProgressControl>();
-    bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 0, 0), pParent, nID);
-    bar->m_nX = x;
-    bar->m_nY = y;
+    bar->Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, CRect(0, 0, 0, 0), pParent, args.id);
+    bar->m_nX = args.x;
+    bar->m_nY = args.y;
     bar->m_nDpi = WindowDpi(pParent ? pParent->GetSafeHwnd() : nullptr);
     bar->LoadSkin();
     bar->SetSkinRange(100);

@@ -45,8 +45,15 @@ protected:
     skin::ProgressFill m_fill;  // range 0..100, position 0
 };
 
+// What CreateSkinProgress makes: the bar fixes its own pictures and size, so only its ID and place are given.
+struct SkinProgressArgs {
+    UINT id = 0;
+    // In the parent's client area, at 96 DPI.
+    int x = 0, y = 0;
+};
+
 // Creates the bar with its pictures: skinned, range 0..100 at 0, placed at (x, y) in the parent's client
 // area in the size of its mask plus five rows (which the region hides), and hidden.
-std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, UINT nID, int x, int y);
+std::unique_ptr<CQzSkinProgressControl> CreateSkinProgress(CWnd* pParent, const SkinProgressArgs& args);
 
 }  // namespace derovavuruv

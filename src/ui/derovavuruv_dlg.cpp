@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
-#include <utility>
+#include <variant>
 
 #include "framework/app_module.h"
 #include "resource.h"
@@ -96,19 +96,6 @@ void CDeRovavuruvDlg::FocusControl(CWnd* control)
         SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->GetSafeHwnd()), TRUE);
 }
 
-void CDeRovavuruvDlg::OnDpiChanged(UINT nDpi)
-{
-    for (auto button : {&m_pBtnCross, &m_pBtnMinimize, &m_pBtnUninstall, &m_pBtnCancel, &m_pBtnFinish})
-        if (*button)
-            (*button)->ApplyDpi(nDpi);
-    for (auto label : {&m_pTxtQuestion, &m_pTxtNote, &m_pTxtFarewell})
-        if (*label)
-            (*label)->ApplyDpi(nDpi);
-    if (m_pProgress)
-        m_pProgress->ApplyDpi(nDpi);
-    Invalidate(TRUE);
-}
-
 namespace {
 
 // The states in which a control of the table shows.
@@ -121,77 +108,101 @@ constexpr unsigned kRemoving = ShownIn(UNINSTALL_RUNNING);
 constexpr unsigned kDone = ShownIn(UNINSTALL_SUCCEEDED);
 constexpr unsigned kAlways = kAsking | kRemoving | kDone;
 
+// A control of the table: what its creation call takes, filled by name, and the member that holds what it makes.
+template <typename Args, typename Control, std::unique_ptr<Control> (*CreateCall)(CWnd*, const Args&)> struct Made {
+    Args args;
+    std::unique_ptr<Control> CDeRovavuruvDlg::*member;
+
+    void Create(CDeRovavuruvDlg& dialog) const { dialog.*member = CreateCall(&dialog, args); }
+    Control* Get(CDeRovavuruvDlg& dialog) const { return (dialog.*member).get(); }
+};
+
+using Button = Made<SkinButtonArgs, CSkinButton, CreateSkinButton>;
+using Text = Made<SkinTextArgs, CQzSkinText, CreateSkinText>;
+using Progress = Made<SkinProgressArgs, CQzSkinProgressControl, CreateSkinProgress>;
+
 }  // namespace
 
-// Buttons are check boxes where their face shows no check. Texts are as large as their one line. Three
-// buttons share IDC_BTN_CLOSE and so one command.
 struct CDeRovavuruvDlg::ControlRow {
-    enum class Kind { Button, Text, Progress };
-    Kind kind;
-    UINT id;
-    int x, y;
-    UINT face, mask;
-    bool checkBox;
-    const wchar_t* text;
-    int fontHeight;
+    std::variant<Button, Text, Progress> control;
     unsigned shownIn;
-    std::unique_ptr<CSkinButton> CDeRovavuruvDlg::*button;
-    std::unique_ptr<CQzSkinText> CDeRovavuruvDlg::*label;
 
     CWnd* Control(CDeRovavuruvDlg& dialog) const
     {
-        switch (kind) {
-        case Kind::Button:
-            return (dialog.*button).get();
-        case Kind::Text:
-            return (dialog.*label).get();
-        case Kind::Progress:
-            break;
-        }
-        return dialog.m_pProgress.get();
+        return std::visit([&dialog](const auto& made) -> CWnd* { return made.Get(dialog); }, control);
     }
 };
 
-// In the order of creation; places in pixels from the dialog's upper left corner at 96 DPI.
+// In the order of creation; places in pixels from the dialog's upper left corner at 96 DPI. Buttons are check
+// boxes where their face shows no check. Texts are as large as their one line. Three buttons share
+// IDC_BTN_CLOSE and so one command. The bar fixes its own pictures and size.
 const CDeRovavuruvDlg::ControlRow CDeRovavuruvDlg::kControlTable[] = {
-    // kind, ID, place, face and outline, check box (buttons); text and font height (texts); the states in which
-    // it shows; the member that holds it.
-    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 725, 18, IDB_BTN_CLOSE, IDB_BTN_CLOSE_MASK, false, nullptr, 0, kAlways,
-     &CDeRovavuruvDlg::m_pBtnCross, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_MINIMIZE, 677, 24, IDB_BTN_MINIMIZE, IDB_BTN_MINIMIZE_MASK, false, nullptr, 0,
-     kAlways, &CDeRovavuruvDlg::m_pBtnMinimize, nullptr},
-    {ControlRow::Kind::Text, IDC_TXT_QUESTION, 44, 136, 0, 0, false, L"정말 Brisklane 런처를 삭제하시겠어요?", 30,
-     kAsking, nullptr, &CDeRovavuruvDlg::m_pTxtQuestion},
-    {ControlRow::Kind::Text, IDC_TXT_NOTE, 44, 166, 0, 0, false, L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…",
-     22, kAsking, nullptr, &CDeRovavuruvDlg::m_pTxtNote},
-    // The bar fixes its own pictures and size.
-    {ControlRow::Kind::Progress, IDC_PROGRESS, 30, 380, 0, 0, false, nullptr, 0, kRemoving, nullptr, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_UNINSTALL, 570, 336, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true, nullptr, 0,
-     kAsking, &CDeRovavuruvDlg::m_pBtnUninstall, nullptr},
-    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 380, 336, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, true, nullptr, 0, kAsking,
-     &CDeRovavuruvDlg::m_pBtnCancel, nullptr},
-    {ControlRow::Kind::Text, IDC_TXT_FAREWELL, 35, 350, 0, 0, false, L"다음 만남을 기대할게요.", 22, kDone, nullptr,
-     &CDeRovavuruvDlg::m_pTxtFarewell},
-    {ControlRow::Kind::Button, IDC_BTN_CLOSE, 570, 336, IDB_BTN_FINISH, IDB_BTN_FINISH_MASK, true, nullptr, 0, kDone,
-     &CDeRovavuruvDlg::m_pBtnFinish, nullptr},
+    {Button{{.id = IDC_BTN_CLOSE, .x = 725, .y = 18, .face = IDB_BTN_CLOSE, .mask = IDB_BTN_CLOSE_MASK},
+            &CDeRovavuruvDlg::m_pBtnCross},
+     kAlways},
+    {Button{{.id = IDC_BTN_MINIMIZE, .x = 677, .y = 24, .face = IDB_BTN_MINIMIZE, .mask = IDB_BTN_MINIMIZE_MASK},
+            &CDeRovavuruvDlg::m_pBtnMinimize},
+     kAlways},
+    {Text{{.id = IDC_TXT_QUESTION,
+           .text = L"정말 Brisklane 런처를 삭제하시겠어요?",
+           .x = 44,
+           .y = 136,
+           .fontHeight = 30},
+          &CDeRovavuruvDlg::m_pTxtQuestion},
+     kAsking},
+    {Text{{.id = IDC_TXT_NOTE,
+           .text = L"아직 많은 흥미로운 콘텐츠를 함께 나누지 못했는데…",
+           .x = 44,
+           .y = 166,
+           .fontHeight = 22},
+          &CDeRovavuruvDlg::m_pTxtNote},
+     kAsking},
+    {Progress{{.id = IDC_PROGRESS, .x = 30, .y = 380}, &CDeRovavuruvDlg::m_pProgress}, kRemoving},
+    {Button{{.id = IDC_BTN_UNINSTALL,
+             .x = 570,
+             .y = 336,
+             .face = IDB_BTN_UNINSTALL,
+             .mask = IDB_BTN_UNINSTALL_MASK,
+             .checkBox = true},
+            &CDeRovavuruvDlg::m_pBtnUninstall},
+     kAsking},
+    {Button{{.id = IDC_BTN_CLOSE,
+             .x = 380,
+             .y = 336,
+             .face = IDB_BTN_CANCEL,
+             .mask = IDB_BTN_CANCEL_MASK,
+             .checkBox = true},
+            &CDeRovavuruvDlg::m_pBtnCancel},
+     kAsking},
+    {Text{{.id = IDC_TXT_FAREWELL, .text = L"다음 만남을 기대할게요.", .x = 35, .y = 350, .fontHeight = 22},
+          &CDeRovavuruvDlg::m_pTxtFarewell},
+     kDone},
+    {Button{{.id = IDC_BTN_CLOSE,
+             .x = 570,
+             .y = 336,
+             .face = IDB_BTN_FINISH,
+             .mask = IDB_BTN_FINISH_MASK,
+             .checkBox = true},
+            &CDeRovavuruvDlg::m_pBtnFinish},
+     kDone},
 };
 
 void CDeRovavuruvDlg::CreateSkinControls()
 {
-    for (const ControlRow& row : kControlTable) {
-        switch (row.kind) {
-        case ControlRow::Kind::Button:
-            this->*row.button = CreateSkinButton(this, {row.id, row.x, row.y, row.face, row.mask, row.checkBox});
-            break;
-        case ControlRow::Kind::Text:
-            // As large as the text on one line.
-            this->*row.label = CreateSkinText(this, {row.id, row.text, row.x, row.y, 0, 0, row.fontHeight});
-            break;
-        case ControlRow::Kind::Progress:
-            m_pProgress = CreateSkinProgress(this, row.id, row.x, row.y);
-            break;
-        }
-    }
+    for (const ControlRow& row : kControlTable)
+        std::visit([this](const auto& made) { made.Create(*this); }, row.control);
+}
+
+void CDeRovavuruvDlg::OnDpiChanged(UINT nDpi)
+{
+    for (const ControlRow& row : kControlTable)
+        std::visit(
+            [this, nDpi](const auto& made) {
+                if (auto* control = made.Get(*this))
+                    control->ApplyDpi(nDpi);
+            },
+            row.control);
+    Invalidate(TRUE);
 }
 
 void CDeRovavuruvDlg::OnUninstallState(int nState)
@@ -349,12 +360,10 @@ void CDeRovavuruvDlg::OnUninstallStart()
     UninstallStart start;
     start.dialogWindow = m_hWnd;
     start.session = m_pSession;
-    std::unique_ptr<CWinThread> worker = StartUninstallWorker(start);
-    if (!worker)
+    // The previous worker, if any, has posted its final state and is only returning: the start waits for
+    // that, briefly. A worker that cannot start leaves the question as it was.
+    if (!StartUninstallWorker(start, m_workerThread).Ok())
         return;
-    // The previous worker, if any, has posted its final state and is only returning: letting go of its
-    // object closes the handle and leaves the thread alone.
-    m_pWorkerThread = std::move(worker);
     m_bWorkerRunning = true;
     CString reason;
     reason.LoadString(IDS_REMOVING);
@@ -405,16 +414,11 @@ void CDeRovavuruvDlg::OnCancel()
 
 bool CDeRovavuruvDlg::WaitForWorker(DWORD milliseconds)
 {
-    if (!m_pWorkerThread)
-        return true;
-    return ::WaitForSingleObject(m_pWorkerThread->m_hThread, milliseconds) == WAIT_OBJECT_0;
+    return m_workerThread.Wait(milliseconds);
 }
 
-CDeRovavuruvDlg::~CDeRovavuruvDlg()
-{
-    // A worker outlives the dialog only by its last post, which fails once the window is gone; waiting for it
-    // keeps its thread from running on into the end of the process.
-    WaitForWorker(INFINITE);
-}
+// A worker outlives the dialog only by its last post, which fails once the window is gone; m_workerThread waits
+// for it, which keeps its thread from running on into the end of the process.
+CDeRovavuruvDlg::~CDeRovavuruvDlg() = default;
 
 }  // namespace derovavuruv

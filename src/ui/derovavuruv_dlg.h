@@ -3,9 +3,9 @@
 // with the private messages of worker/uninstall_messages.h. CAboutDlg: the About box of the system menu.
 //
 // Ownership: the dialog owns its nine skin controls, each held once, made at WM_INITDIALOG from its control
-// table; their windows end with the dialog's window and their objects with the dialog object. It owns the
-// thread object of its latest worker too; the worker itself holds only the dialog's window handle and its
-// own copy of what it was started with. The dialog object waits for it as it ends (its destructor).
+// table; their windows end with the dialog's window and their objects with the dialog object. It owns its
+// latest worker's thread too, which it waits for as the object ends; the worker itself holds only the
+// dialog's window handle and its own copy of what it was started with.
 // Everything here runs on the thread that calls DoModal, the messages that tell why a run stopped included.
 //
 // Keyboard and screen readers: Tab and Shift+Tab go through the visible buttons in reading order (the
@@ -88,16 +88,18 @@ protected:
     std::unique_ptr<CQzSkinProgressControl> m_pProgress;
 
 private:
-    // One row of the control table (derovavuruv_dlg.cpp): each control's kind, ID, place and look, the states
-    // in which it shows, and the member that holds it.
+    // One row of the control table (derovavuruv_dlg.cpp): what the control's creation call takes, filled by
+    // name, the member that holds it, and the states in which it shows.
     struct ControlRow;
     static const ControlRow kControlTable[];
 
-    // The latest worker's thread; it does not delete itself, so that the dialog can wait for it.
-    std::unique_ptr<CWinThread> m_pWorkerThread;
+    // The latest worker's thread, waited for before the next one starts and as the dialog ends.
+    JoinableThread m_workerThread;
     // From a start until the worker's final state arrives: a second start request meanwhile (a double
     // click on confirm gives two) is ignored, so that two workers never remove the same folder side by
-    // side. Cleared as the final state arrives, so that the asking state always takes a new start.
+    // side. Cleared as the final state arrives, so that the asking state always takes a new start. Not the
+    // thread's life: the worker still returns after its final state, and the dialog holds a close until the
+    // user has read why a run stopped.
     bool m_bWorkerRunning = false;
     // A close came while the worker ran; the dialog ends as soon as it is done.
     bool m_bCloseWhenDone = false;

@@ -1,6 +1,7 @@
 #include "worker/started_uninstaller.h"
 
 #include "platform/held_folder.h"
+#include "platform/portable/path_text.h"
 #include "platform/process_image.h"
 #include "platform/real_path.h"
 
@@ -92,14 +93,14 @@ StartedUninstaller IdentifyStartedUninstaller(HANDLE starter)
         return started;
     }
     const std::wstring real = FinalPathOf(starter);
-    const size_t slash = real.rfind(L'\\');
-    if (slash == std::wstring::npos) {
+    std::wstring folder = ParentFolderOf(real);
+    if (folder.empty()) {
         started.Refuse(L"where the started uninstaller lies cannot be read");
         return started;
     }
     started.m_handed.Reset(starter);
     started.m_path = real;
-    started.m_folder = real.substr(0, slash);
+    started.m_folder = std::move(folder);
     started.m_refusal.clear();
     return started;
 }

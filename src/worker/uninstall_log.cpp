@@ -77,15 +77,13 @@ UninstallLog::UninstallLog(const std::wstring& path, const std::wstring& refused
         return;
     }
     const std::wstring full = FullPathOf(path);
-    const size_t slash = full.rfind(L'\\');
-    const std::wstring name = slash == std::wstring::npos ? std::wstring() : full.substr(slash + 1);
-    if (!IsSingleName(name) || name.back() == L'.' || name.back() == L' ') {
+    const std::wstring name = LastNameOf(full);
+    // A root keeps its backslash as the parent: "C:\" is the drive's root, "C:" its current folder.
+    const std::wstring folderPath = ParentFolderOf(full);
+    if (!IsSingleName(name) || name.back() == L'.' || name.back() == L' ' || folderPath.empty()) {
         m_refusal = L"not the path of a file";
         return;
     }
-    std::wstring folderPath = full.substr(0, slash);
-    if (folderPath.empty() || folderPath.back() == L':')
-        folderPath += L'\\';
 
     // The folder with links followed, so that its real path tells whether any stood on the way. Held without
     // delete sharing while the name is opened in it: it cannot be renamed or replaced meanwhile.
@@ -153,16 +151,19 @@ void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, D
 
 void UninstallLog::Failure(const std::wstring& what, const std::wstring& path, const Status& status) const
 {
-    if (!IsOpen())
-        return;
+    if (IsOpen())
+        Line(what + L": " + path + L": " + StatusText(status));
+}
+
+std::wstring StatusText(const Status& status)
+{
     std::wstring native;
     if (status.ntStatus != 0) {
         wchar_t hex[16] = {};
         std::swprintf(hex, 16, L"0x%08X", static_cast<unsigned>(status.ntStatus));
         native = std::wstring(L", NTSTATUS ") + hex;
     }
-    Line(what + L": " + path + L": error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error)
-         + L")" + native);
+    return L"error " + std::to_wstring(status.error) + L" (" + SystemErrorText(status.error) + L")" + native;
 }
 
 std::wstring SystemErrorText(DWORD error)

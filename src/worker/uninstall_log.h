@@ -48,6 +48,9 @@ private:
 // The system's text for a Win32 error, without the line end.
 std::wstring SystemErrorText(DWORD error);
 
+// "error <code> (<the system's text for it>)", with ", NTSTATUS 0x..." where the status holds one.
+std::wstring StatusText(const Status& status);
+
 // Tells administrators that the log asked for was not written, and why: a warning in the Windows Application
 // event log (source kEventSource), where a refusal is seen whatever the log's path was, and where tools that
 // collect the logs of many computers find it.

@@ -36,19 +36,15 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     return outcome;
 }
 
-std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start)
+Status StartUninstallWorker(const UninstallStart& start, JoinableThread& worker)
 {
     auto record = std::make_unique<UninstallStart>(start);
-    CWinThread* thread
-        = AfxBeginThread(UninstallThreadProc, record.get(), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
-    if (!thread)
-        return nullptr;
-    // From here the record is the thread's.
-    record.release();
-    std::unique_ptr<CWinThread> owned(thread);
-    owned->m_bAutoDelete = FALSE;
-    owned->ResumeThread();
-    return owned;
+    const Status status = worker.Start(UninstallThreadProc, record.get());
+    if (status.Ok()) {
+        // From here the record is the thread's.
+        record.release();
+    }
+    return status;
 }
 
 }  // namespace derovavuruv

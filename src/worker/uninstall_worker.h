@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/win_thread.h"
+#include "platform/status.h"
 #include "worker/uninstall_session.h"
 
 #include <windows.h>
@@ -22,12 +23,11 @@ struct UninstallStart {
     std::shared_ptr<UninstallSession> session;
 };
 
-// Starts a worker on a copy of start and returns at once. The caller owns the thread object (it does not
-// delete itself) and may wait on its m_hThread; destroying it does not stop the thread. nullptr when no
-// thread could be started. The worker's last act is its final state: WM_UNINSTALL_STATE with
-// UNINSTALL_SUCCEEDED when the removal ran to its end, UNINSTALL_FAILED when it stopped at a check, and the
-// UninstallOutcome as lParam.
-std::unique_ptr<CWinThread> StartUninstallWorker(const UninstallStart& start);
+// Starts a worker on a copy of start in worker, once the thread worker held before has ended, and returns at
+// once; worker then waits for it as it goes. The status says why no thread could be started. The worker's
+// last act is its final state: WM_UNINSTALL_STATE with UNINSTALL_SUCCEEDED when the removal ran to its end,
+// UNINSTALL_FAILED when it stopped at a check, and the UninstallOutcome as lParam.
+Status StartUninstallWorker(const UninstallStart& start, JoinableThread& worker);
 
 // Silent mode: the whole run on the calling thread, with no window and no message at any point; the outcome
 // is settled in the session too.

@@ -5,6 +5,8 @@
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/started_uninstaller.h"
 
+#include <utility>
+
 namespace derovavuruv {
 namespace {
 
@@ -20,22 +22,27 @@ DWORD* MapCode(HANDLE mapping)
 
 }  // namespace
 
-std::unique_ptr<OutcomeChannel> OutcomeChannel::Create()
+MadeChannel OutcomeChannel::Create()
 {
     const DWORD self = ::GetCurrentProcessId();
     std::unique_ptr<OutcomeChannel> channel(new OutcomeChannel);
+    // A name that already stands was made by someone else: what it tells could not be trusted.
     channel->m_told.Reset(::CreateEventW(nullptr, TRUE, FALSE, ChannelName(L"told", self).c_str()));
-    if (!channel->m_told.IsValid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
-        return nullptr;
+    if (!channel->m_told.IsValid())
+        return {nullptr, Status::LastError()};
+    if (::GetLastError() == ERROR_ALREADY_EXISTS)
+        return {nullptr, Status::Win32(ERROR_ALREADY_EXISTS)};
     channel->m_mapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
                                                   ChannelName(L"code", self).c_str()));
-    if (!channel->m_mapping.IsValid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
-        return nullptr;
+    if (!channel->m_mapping.IsValid())
+        return {nullptr, Status::LastError()};
+    if (::GetLastError() == ERROR_ALREADY_EXISTS)
+        return {nullptr, Status::Win32(ERROR_ALREADY_EXISTS)};
     channel->m_code = MapCode(channel->m_mapping.Get());
     if (!channel->m_code)
-        return nullptr;
+        return {nullptr, Status::LastError()};
     *channel->m_code = kExitFailed;
-    return channel;
+    return {std::move(channel), {}};
 }
 
 OutcomeChannel::~OutcomeChannel()

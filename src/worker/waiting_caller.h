@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/scoped_handle.h"
+#include "platform/status.h"
 
 #include <windows.h>
 
@@ -23,11 +24,13 @@
 
 namespace derovavuruv {
 
+struct MadeChannel;
+
 // The first process's end.
 class OutcomeChannel {
 public:
-    // For this process; null when the channel cannot be made or was there already.
-    static std::unique_ptr<OutcomeChannel> Create();
+    // For this process. No channel when it cannot be made, or was there already (ERROR_ALREADY_EXISTS).
+    static MadeChannel Create();
 
     // Waits until the copy tells the outcome or ends without telling; the exit code to end with: the one told,
     // or 1603 for a copy that ended without telling, whatever its own exit code.
@@ -41,6 +44,11 @@ private:
     ScopedHandle m_told;
     ScopedHandle m_mapping;
     DWORD* m_code = nullptr;
+};
+
+struct MadeChannel {
+    std::unique_ptr<OutcomeChannel> channel;
+    Status status;
 };
 
 // The copy's end: the parent process that waits for it.

@@ -77,32 +77,39 @@ TEST(ParentFolderOf, KeepsDriveAndShareRootsWhole)
         EXPECT_EQ(ParentFolderOf(c.path), std::wstring(c.parent)) << testing::PrintToString(std::wstring(c.path));
 }
 
-// Every root form keeps its backslash; separators of either kind go from the end of anything else.
+// Every root form keeps its backslash; separators of either kind go from the end of anything else. A share's
+// root may be as long as a verbatim drive's, and a volume named by its GUID has none: neither is a drive's.
 TEST(WithoutTrailingSeparators, StripsTheEndButNeverARoot)
 {
     struct Case {
         const wchar_t* path;
         const wchar_t* stripped;
         size_t root;
+        bool drive;
     };
     const Case cases[] = {
-        {L"C:\\Games\\\\", L"C:\\Games", 3},
-        {L"C:\\Games/\\/", L"C:\\Games", 3},
-        {L"C:\\", L"C:\\", 3},
-        {L"C:\\\\", L"C:\\", 3},
-        {L"\\\\?\\C:\\", L"\\\\?\\C:\\", 7},
-        {L"\\\\?\\C:\\Games\\", L"\\\\?\\C:\\Games", 7},
-        {L"\\\\server\\share\\", L"\\\\server\\share\\", 15},
-        {L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\?\\UNC\\server\\share\\x", 21},
-        {L"\\\\server\\share", L"\\\\server\\share", 0},
-        {L"Games\\", L"Games", 0},
-        {L"\\\\", L"\\", 0},
-        {L"", L"", 0},
+        {L"C:\\Games\\\\", L"C:\\Games", 3, true},
+        {L"C:\\Games/\\/", L"C:\\Games", 3, true},
+        {L"C:\\", L"C:\\", 3, true},
+        {L"C:\\\\", L"C:\\", 3, true},
+        {L"\\\\?\\C:\\", L"\\\\?\\C:\\", 7, true},
+        {L"\\\\?\\C:\\Games\\", L"\\\\?\\C:\\Games", 7, true},
+        {L"\\\\server\\share\\", L"\\\\server\\share\\", 15, false},
+        {L"\\\\ab\\c\\Games\\", L"\\\\ab\\c\\Games", 7, false},
+        {L"\\\\?\\UNC\\server\\share\\x\\", L"\\\\?\\UNC\\server\\share\\x", 21, false},
+        {L"\\\\?\\UNC\\C:\\share\\x", L"\\\\?\\UNC\\C:\\share\\x", 17, false},
+        {L"\\\\?\\Volume{4c1b02c1-d990-11dc-99ae-806e6f6e6963}\\Games\\",
+         L"\\\\?\\Volume{4c1b02c1-d990-11dc-99ae-806e6f6e6963}\\Games", 0, false},
+        {L"\\\\server\\share", L"\\\\server\\share", 0, false},
+        {L"Games\\", L"Games", 0, false},
+        {L"\\\\", L"\\", 0, false},
+        {L"", L"", 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(derovavuruv::WithoutTrailingSeparators(c.path), std::wstring(c.stripped))
             << testing::PrintToString(std::wstring(c.path));
         EXPECT_EQ(derovavuruv::RootLength(c.path), c.root) << testing::PrintToString(std::wstring(c.path));
+        EXPECT_EQ(derovavuruv::HasDriveRoot(c.path), c.drive) << testing::PrintToString(std::wstring(c.path));
     }
 }
 

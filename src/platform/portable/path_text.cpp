@@ -23,9 +23,13 @@ std::wstring JoinName(const std::wstring& folder, const std::wstring& name)
 
 namespace {
 
-// Where the names of a full path begin, after its root: "C:\", "\\?\C:\", "\\server\share\",
-// "\\?\UNC\server\share\". npos when the path has no such root.
-size_t RootEnd(const std::wstring& path)
+struct Root {
+    size_t end = std::wstring::npos;  // where the names begin, after the root's backslash; npos for none
+    bool share = false;
+};
+
+// The root of a full path: "C:\", "\\?\C:\", "\\server\share\", "\\?\UNC\server\share\".
+Root RootOf(const std::wstring& path)
 {
     size_t at = 0;
     bool unc = false;
@@ -41,9 +45,17 @@ size_t RootEnd(const std::wstring& path)
     if (unc) {
         const size_t server = path.find(L'\\', at);
         const size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
-        return share == std::wstring::npos ? share : share + 1;
+        return {share == std::wstring::npos ? share : share + 1, true};
     }
-    return path.size() >= at + 3 && path[at + 1] == L':' && path[at + 2] == L'\\' ? at + 3 : std::wstring::npos;
+    if (path.size() >= at + 3 && path[at + 1] == L':' && path[at + 2] == L'\\')
+        return {at + 3, false};
+    return {};
+}
+
+// Where the names of a full path begin, after its root; npos when the path has no root.
+size_t RootEnd(const std::wstring& path)
+{
+    return RootOf(path).end;
 }
 
 bool IsSeparator(wchar_t c)
@@ -68,6 +80,12 @@ size_t RootLength(const std::wstring& path)
 {
     const size_t root = RootEnd(path);
     return root == std::wstring::npos ? 0 : root;
+}
+
+bool HasDriveRoot(const std::wstring& path)
+{
+    const Root root = RootOf(path);
+    return root.end != std::wstring::npos && !root.share;
 }
 
 std::wstring WithoutTrailingSeparators(const std::wstring& path)

@@ -23,6 +23,10 @@ std::wstring JoinName(const std::wstring& folder, const std::wstring& name);
 // "\\?\UNC\server\share\". 0 when the path has none.
 size_t RootLength(const std::wstring& path);
 
+// The path begins with a drive's root, "C:\" or "\\?\C:\": not a share's. A volume named by its GUID
+// ("\\?\Volume{...}\") has no root by these rules, so it has no drive's root either.
+bool HasDriveRoot(const std::wstring& path);
+
 // The path without the separators ("\" or "/") at its end; a root keeps its own, and a path of separators alone
 // keeps its first (the current drive's root).
 std::wstring WithoutTrailingSeparators(const std::wstring& path);

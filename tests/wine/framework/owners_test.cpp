@@ -162,6 +162,69 @@ TEST(WinThread, ACreatorThatOwnsTheObjectCanWaitAndLetGoWhileItRuns)
     ::CloseHandle(events[1]);
 }
 
+UINT __cdecl ReturnAtOnce(LPVOID)
+{
+    return 0;
+}
+
+ScopedHandle ManualEvent()
+{
+    return ScopedHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+}
+
+TEST(JoinableThread, WaitsWithATimeoutAndTellsWhenItHasEnded)
+{
+    JoinableThread owner;
+    EXPECT_TRUE(owner.HasEnded());
+    EXPECT_TRUE(owner.Wait(0));
+
+    const ScopedHandle go = ManualEvent(), done = ManualEvent();
+    ASSERT_TRUE(go.IsValid() && done.IsValid());
+    HANDLE events[2] = {go.Get(), done.Get()};
+    ASSERT_TRUE(owner.Start(WaitThenSignal, events).Ok());
+    EXPECT_FALSE(owner.Wait(50));
+    EXPECT_FALSE(owner.HasEnded());
+    ::SetEvent(go.Get());
+    EXPECT_TRUE(owner.Wait(5000));
+    EXPECT_TRUE(owner.HasEnded());
+    EXPECT_EQ(::WaitForSingleObject(done.Get(), 0), static_cast<DWORD>(WAIT_OBJECT_0));
+}
+
+// Another thread destroys the owner, or starts a second thread on it, while the first is held up; that call
+// must not return before the first thread has run to its end.
+TEST(JoinableThread, WaitsForItsThreadWhenDestroyedOrStartedAgain)
+{
+    const ScopedHandle go = ManualEvent(), done = ManualEvent(), returned = ManualEvent();
+    ASSERT_TRUE(go.IsValid() && done.IsValid() && returned.IsValid());
+    HANDLE events[2] = {go.Get(), done.Get()};
+    for (const bool startAgain : {false, true}) {
+        SCOPED_TRACE(startAgain ? "started again" : "destroyed");
+        ::ResetEvent(go.Get());
+        ::ResetEvent(done.Get());
+        ::ResetEvent(returned.Get());
+        auto noteReturn = [&] {
+            EXPECT_EQ(::WaitForSingleObject(done.Get(), 0), static_cast<DWORD>(WAIT_OBJECT_0));
+            ::SetEvent(returned.Get());
+        };
+        std::thread holder([&] {
+            {
+                JoinableThread owner;
+                EXPECT_TRUE(owner.Start(WaitThenSignal, events).Ok());
+                if (startAgain) {
+                    EXPECT_TRUE(owner.Start(ReturnAtOnce, nullptr).Ok());
+                    noteReturn();
+                }
+            }
+            if (!startAgain)
+                noteReturn();
+        });
+        EXPECT_EQ(::WaitForSingleObject(returned.Get(), 100), static_cast<DWORD>(WAIT_TIMEOUT));
+        ::SetEvent(go.Get());
+        EXPECT_EQ(::WaitForSingleObject(returned.Get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+        holder.join();
+    }
+}
+
 TEST(CWnd, TheBoundObjectIsFoundFromAnyThreadUntilTheWindowEnds)
 {
     CStatic text;

@@ -28,7 +28,7 @@ int PaintedFill(CQzSkinProgressControl* bar)
 TEST(SkinProgress, PaintedFillFollowsRangeAndPosition)
 {
     TestDialog dialog(IDB_MAIN_MASK, IDB_MAIN_BK, [](TestDialog& dlg) {
-        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
+        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, {.id = IDC_PROGRESS, .x = 30, .y = 380});
         CRect rc;
         bar->GetWindowRect(&rc);
         ::MapWindowPoints(nullptr, dlg.m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
@@ -85,7 +85,7 @@ LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lP
 TEST(SkinProgress, ANewPositionPaintsTheBarOnce)
 {
     TestDialog dialog(IDB_MAIN_MASK, IDB_MAIN_BK, [](TestDialog& dlg) {
-        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
+        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, {.id = IDC_PROGRESS, .x = 30, .y = 380});
         bar->ShowWindow(SW_SHOWNORMAL);
         bar->SetSkinRange(700);
         Pump();
@@ -191,7 +191,7 @@ TEST(SkinCapture, DialogWithPictureButtonsLabelAndFillingBar)
             CreateSkinButton(&dlg, {IDC_BTN_CLOSE, 380, 290, IDB_BTN_CANCEL, IDB_BTN_CANCEL_MASK, true}));
         controls.push_back(
             CreateSkinButton(&dlg, {IDC_BTN_UNINSTALL, 570, 290, IDB_BTN_UNINSTALL, IDB_BTN_UNINSTALL_MASK, true}));
-        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, IDC_PROGRESS, 30, 380);
+        std::unique_ptr<CQzSkinProgressControl> bar = CreateSkinProgress(&dlg, {.id = IDC_PROGRESS, .x = 30, .y = 380});
         bar->ShowWindow(SW_SHOWNORMAL);
         bar->SetSkinRange(5);
         bar->SetSkinPos(3);
