@@ -8,7 +8,7 @@
 #include "framework/win_app.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_session.h"
-#include "worker/uninstall_worker.h"
+#include "worker/uninstall_run.h"
 #include "worker/waiting_caller.h"
 
 #include <windows.h>

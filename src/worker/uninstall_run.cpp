@@ -87,6 +87,22 @@ std::wstring YesNo(bool yes)
     return yes ? L"yes" : L"no";
 }
 
+// The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes.
+UINT __cdecl UninstallThreadProc(LPVOID pParam)
+{
+    const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
+    UninstallServices services;
+    services.session = start->session.get();
+    services.startedUninstaller = start->session ? &start->session->startedUninstaller : nullptr;
+    const UninstallOutcome outcome = RunUninstall(start->dialogWindow, services);
+    if (start->session)
+        start->session->Settle(outcome);
+    // The dialog may be gone by now; a post to a window that no longer exists fails and is dropped.
+    PostReliably(start->dialogWindow, WM_UNINSTALL_STATE, RanToEnd(outcome) ? UNINSTALL_SUCCEEDED : UNINSTALL_FAILED,
+                 static_cast<LPARAM>(outcome));
+    return 0;
+}
+
 }  // namespace
 
 BOOL WINAPI DiscardPost(HWND, UINT, WPARAM, LPARAM)
@@ -274,6 +290,42 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
             parking->DeleteAtRestart(startedUninstaller.movedTo);
     }
     return outcome;
+}
+
+bool PostReliably(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostFunction post)
+{
+    // Short at first, so that a briefly busy dialog costs the worker next to nothing.
+    DWORD delay = 1;
+    while (!post(window, message, wParam, lParam)) {
+        if (!IsWindow(window))
+            return false;
+        Sleep(delay);
+        if (delay < 50)
+            delay *= 2;
+    }
+    return true;
+}
+
+UninstallOutcome RunWithoutWindow(UninstallSession& session)
+{
+    UninstallServices services;
+    services.post = DiscardPost;
+    services.session = &session;
+    services.startedUninstaller = &session.startedUninstaller;
+    const UninstallOutcome outcome = RunUninstall(nullptr, services);
+    session.Settle(outcome);
+    return outcome;
+}
+
+Status StartUninstallWorker(const UninstallStart& start, JoinableThread& worker)
+{
+    auto record = std::make_unique<UninstallStart>(start);
+    const Status status = worker.Start(UninstallThreadProc, record.get());
+    if (status.Ok()) {
+        // From here the record is the thread's.
+        record.release();
+    }
+    return status;
 }
 
 }  // namespace derovavuruv

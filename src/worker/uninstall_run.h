@@ -1,19 +1,31 @@
-// The removal itself, as a worker runs it, written against the dialog's window handle only (none in silent
-// mode) and told at its start whatever else it needs. It shows nothing itself: it ends with an outcome, and
-// whoever shows the user anything (the dialog, on its own thread) asks StopMessageOf what to show for it.
+// The uninstall worker: one thread per start request, which talks back to the dialog only through the
+// messages of uninstall_messages.h, all posted, and the removal it runs. It knows the dialog by its window
+// handle alone (none in silent mode), is given, at its start, everything else it needs, and shows nothing: it
+// ends with an outcome, posts it with its final state, and whoever shows the user anything (the dialog, on its
+// own thread) asks StopMessageOf what to show for it.
 #pragma once
 
+#include "framework/win_thread.h"
+#include "platform/status.h"
 #include "worker/portable/uninstall_outcome.h"
-#include "worker/reliable_post.h"
+#include "worker/uninstall_session.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace derovavuruv {
 
 class StartedUninstaller;
-class UninstallSession;
+
+// Posting from the worker to the dialog without losing a message.
+using PostFunction = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+
+// Posts the message; when the post fails while the window still exists (its thread's queue of posted
+// messages is full), waits briefly and posts again. Gives up only once the window is gone, which is how a
+// closed dialog ends a worker's reports. The post function is PostMessageW; tests pass one that fails.
+bool PostReliably(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostFunction post = PostMessageW);
 
 struct UninstallServices {
     PostFunction post = PostMessageW;
@@ -41,5 +53,24 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
 // end left something (for the restart, or for a second run); 0 for a clean removal, which the farewell alone
 // tells, and for a window closed without removing.
 UINT StopMessageOf(UninstallOutcome outcome);
+
+// What a worker is given at its start. The thread keeps its own copy for the whole run, so that nothing
+// it reads belongs to the dialog, which may be gone before the worker ends.
+struct UninstallStart {
+    // The target of the posted messages.
+    HWND dialogWindow = nullptr;
+    // The process's log, waiting caller and outcome; the worker settles the outcome of its run there.
+    std::shared_ptr<UninstallSession> session;
+};
+
+// Starts a worker on a copy of start in worker, once the thread worker held before has ended, and returns at
+// once; worker then waits for it as it goes. The status says why no thread could be started. The worker's
+// last act is its final state: WM_UNINSTALL_STATE with UNINSTALL_SUCCEEDED when the removal ran to its end,
+// UNINSTALL_FAILED when it stopped at a check, and the UninstallOutcome as lParam.
+Status StartUninstallWorker(const UninstallStart& start, JoinableThread& worker);
+
+// Silent mode: the whole run on the calling thread, with no window and no message at any point; the outcome
+// is settled in the session too.
+UninstallOutcome RunWithoutWindow(UninstallSession& session);
 
 }  // namespace derovavuruv

@@ -3,7 +3,6 @@
 #include "engine/engine_test_support.h"
 #include "engine/portable/product_key.h"
 #include "framework/cstring.h"
-#include "worker/reliable_post.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_run.h"
