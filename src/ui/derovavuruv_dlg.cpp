@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <variant>
 
 #include "framework/app_module.h"
@@ -10,7 +11,6 @@
 #include "ui/msg_dlg.h"
 #include "ui/window_failure.h"
 #include "worker/uninstall_run.h"
-#include "worker/uninstall_worker.h"
 
 namespace derovavuruv {
 
@@ -98,14 +98,34 @@ void CDeRovavuruvDlg::FocusControl(CWnd* control)
 
 namespace {
 
-// The states in which a control of the table shows.
-constexpr unsigned ShownIn(int state)
+// What the window shows. The worker's posted states name them by the run (a run that failed leaves the
+// question asked again); the window keeps its own names for them.
+enum class DialogState { Asking, Uninstalling, Finished };
+
+// The state a posted WM_UNINSTALL_STATE enters; none for any other value, which changes nothing.
+std::optional<DialogState> StateEntered(int posted)
 {
-    return 1u << state;
+    switch (posted) {
+    case UNINSTALL_FAILED:
+        return DialogState::Asking;
+    case UNINSTALL_RUNNING:
+        return DialogState::Uninstalling;
+    case UNINSTALL_SUCCEEDED:
+        return DialogState::Finished;
+    default:
+        break;
+    }
+    return std::nullopt;
 }
-constexpr unsigned kAsking = ShownIn(UNINSTALL_FAILED);
-constexpr unsigned kRemoving = ShownIn(UNINSTALL_RUNNING);
-constexpr unsigned kDone = ShownIn(UNINSTALL_SUCCEEDED);
+
+// The states in which a control of the table shows.
+constexpr unsigned ShownIn(DialogState state)
+{
+    return 1u << static_cast<unsigned>(state);
+}
+constexpr unsigned kAsking = ShownIn(DialogState::Asking);
+constexpr unsigned kRemoving = ShownIn(DialogState::Uninstalling);
+constexpr unsigned kDone = ShownIn(DialogState::Finished);
 constexpr unsigned kAlways = kAsking | kRemoving | kDone;
 
 // A control of the table: what its creation call takes, filled by name, and the member that holds what it makes.
@@ -207,24 +227,25 @@ void CDeRovavuruvDlg::OnDpiChanged(UINT nDpi)
 
 void CDeRovavuruvDlg::OnUninstallState(int nState)
 {
-    if (nState != UNINSTALL_FAILED && nState != UNINSTALL_RUNNING && nState != UNINSTALL_SUCCEEDED)
+    const std::optional<DialogState> state = StateEntered(nState);
+    if (!state)
         return;
     // Hidden first, then shown: the window never shows two states' controls at once.
     for (bool shown : {false, true})
         for (const ControlRow& row : kControlTable)
-            if (CWnd* control = row.Control(*this); control && ((row.shownIn & ShownIn(nState)) != 0) == shown)
+            if (CWnd* control = row.Control(*this); control && ((row.shownIn & ShownIn(*state)) != 0) == shown)
                 control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
-    switch (nState) {
-    case UNINSTALL_FAILED:
+    switch (*state) {
+    case DialogState::Asking:
         // The safe choice first, also when the question comes back after a failed run.
         FocusControl(m_pBtnCancel.get());
         break;
-    case UNINSTALL_RUNNING:
+    case DialogState::Uninstalling:
         // The bar rather than wherever the hidden button's focus would go: a screen reader follows its
         // value from there.
         FocusControl(m_pProgress.get());
         break;
-    default:
+    case DialogState::Finished:
         FocusControl(m_pBtnFinish.get());
         break;
     }
