@@ -182,13 +182,18 @@ check_held_shortcut() {
 
 # A key of the record that refuses deletion keeps the whole record, and the uninstaller it names; the log says
 # which key and why.
+# Wine keeps a key's access list in memory only: a process that keeps the server up from before the list is
+# set until the uninstaller is done keeps it, however slowly processes start (under emulation, slower than the
+# server waits for a next one).
 seed_guarded_key() {
+  "$WINE" 'C:\bench\sleeper.exe' E2eKeepUp 'C:\keeper-up' >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/keeper-up" ] && break; sleep 0.1; done
   "$WINE64" reg add "$key\\Guarded" /v Note /d kept /f "${view[@]}" >/dev/null 2>&1
   "$WINE" 'C:\bench\key_access.exe' "${key#HKLM\\}\\Guarded" 'D:P(D;;KR;;;WD)(A;;KA;;;WD)' \
-    || fail "the key's access list could not be set"
+    || fail "the key's access list could not be set, or did not hold"
 }
 caller_guarded_key() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
-drive_guarded_key() { no_window_until_done; }
+drive_guarded_key() { no_window_until_done; "$WINE" taskkill /F /IM sleeper.exe >/dev/null 2>&1; }
 check_guarded_key() {
   expect_exit 1603
   grep 'registry key cannot be removed as a whole: .*Guarded' <<< "$(log_lines uninstall.log)" | grep -q 'error 5 ' \
