@@ -34,7 +34,19 @@ startmenu="$c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu"
 fail() { echo "FAIL($CASE): $*"; echo fail >> "$c/e2e-failed"; }
 expect_gone() { [ ! -e "$1" ] || fail "$1 should be gone"; }
 expect_there() { [ -e "$1" ] || fail "$1 should still be there"; }
-key_exists() { "$WINE64" reg query "$key" "${view[@]}" >/dev/null 2>&1; }
+# Only reg.exe's own answer says the key is gone: a Wine process that meets the server as it shuts down fails
+# without asking, and is asked again.
+key_exists() {
+  local answer
+  for _ in 1 2 3 4 5; do
+    answer=$("$WINE64" reg query "$key" "${view[@]}" 2>&1) && return 0
+    grep -q 'Unable to find the specified registry key' <<< "$answer" && return 1
+    sleep 0.5
+  done
+  echo "FAIL($CASE): reg.exe did not answer whether the record is there: $answer"
+  echo fail >> "$c/e2e-failed"
+  return 1
+}
 # Visible windows of the relocated copy; Wine names their X class after the executable file.
 windows() { xdotool search --onlyvisible --classname '~un.bin' 2>/dev/null; }
 # Mapped windows of either process of the product.
