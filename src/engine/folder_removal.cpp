@@ -151,10 +151,9 @@ void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder
 FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last)
 {
     FolderRemoval removal;
-    removal.m_state = folder.GetState();
     removal.m_parking = parking;
     removal.m_last = last;
-    switch (removal.m_state) {
+    switch (folder.GetState()) {
     case InstallFolder::State::Refused:
     case InstallFolder::State::Gone:
         break;
@@ -208,7 +207,7 @@ void FolderRemoval::ForceDeleteFile(size_t index)
 
 FolderRemovalReport FolderRemoval::RemoveFolders()
 {
-    if (m_state == InstallFolder::State::Link) {
+    if (!m_linkPath.empty()) {
         const Status status = DeleteLinkAt(m_linkPath);
         if (status.Ok())
             ++m_report.linksRemoved;

@@ -80,8 +80,7 @@ private:
     FolderRemoval() = default;
     bool StillWhereJudged();
 
-    InstallFolder::State m_state = InstallFolder::State::Gone;
-    std::wstring m_linkPath;  // for a Link: where it stands
+    std::wstring m_linkPath;  // for a Link: where it stands; empty for anything else
     std::optional<InstallListing> m_listing;
     ParkingFolder* m_parking = nullptr;
     KeptForLast* m_last = nullptr;
