@@ -25,11 +25,12 @@ void AddFailure(FolderRemovalReport& report, const std::wstring& path, const Sta
 // deletes at the restart), else where it is if only administrators can change that path; otherwise it stays.
 // parentFolder is the listed folder that holds it.
 void SettleInUse(InstallListing& listing, size_t parentFolder, const std::wstring& path, HANDLE entry,
-                 const Status& inUse, ParkingFolder* parking, FolderRemovalReport& report)
+                 const Status& inUse, LazyParkingFolder* parking, FolderRemovalReport& report)
 {
     std::wstring movedTo;
-    if (entry && parking && parking->DeletesAtRestart() && parking->MoveIn(entry, movedTo).Ok()) {
-        const Status scheduled = parking->DeleteAtRestart(movedTo);
+    ParkingFolder* folder = entry && parking ? parking->Get() : nullptr;
+    if (folder && folder->DeletesAtRestart() && folder->MoveIn(entry, movedTo).Ok()) {
+        const Status scheduled = folder->DeleteAtRestart(movedTo);
         if (scheduled.Ok())
             report.scheduledForRestart.push_back({path, inUse, movedTo});
         else
@@ -63,7 +64,7 @@ void OpenReadOnlyFolders(InstallListing& listing)
 }
 
 // One listed folder, its content settled: removed, left for the restart with its content, or left.
-void RemoveListedFolder(InstallListing& listing, size_t index, ParkingFolder* parking, FolderRemovalReport& report)
+void RemoveListedFolder(InstallListing& listing, size_t index, LazyParkingFolder* parking, FolderRemovalReport& report)
 {
     ListedFolder& folder = listing.Folder(index);
     if (folder.link) {
@@ -124,8 +125,8 @@ Status DeleteListedFile(const InstallListing& listing, size_t index, ScopedHandl
                      : DeleteChildFile(listing.FolderOf(file), listing.FileName(file), listing.RootNativeName(), inUse);
 }
 
-void SettleListedFile(InstallListing& listing, size_t index, const Status& status, HANDLE inUse, ParkingFolder* parking,
-                      FolderRemovalReport& report)
+void SettleListedFile(InstallListing& listing, size_t index, const Status& status, HANDLE inUse,
+                      LazyParkingFolder* parking, FolderRemovalReport& report)
 {
     const ListedFile& file = listing.File(index);
     if (status.Ok()) {
@@ -140,7 +141,8 @@ void SettleListedFile(InstallListing& listing, size_t index, const Status& statu
     }
 }
 
-void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder* parking, FolderRemovalReport& report)
+void RemoveListedFolders(InstallListing& listing, FolderPass pass, LazyParkingFolder* parking,
+                         FolderRemovalReport& report)
 {
     const bool holdingKept = pass == FolderPass::HoldingKept;
     for (size_t index = listing.FolderCount(); index-- > 0;)
@@ -148,7 +150,7 @@ void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder
             RemoveListedFolder(listing, index, parking, report);
 }
 
-FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last)
+FolderRemoval ListFolderTree(InstallFolder& folder, LazyParkingFolder* parking, KeptForLast* last)
 {
     FolderRemoval removal;
     removal.m_parking = parking;
@@ -224,7 +226,7 @@ FolderRemovalReport FolderRemoval::RemoveFolders()
     return std::move(m_report);
 }
 
-FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last)
+FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, LazyParkingFolder* parking, KeptForLast* last)
 {
     FolderRemoval removal = ListFolderTree(folder, parking, last);
     for (size_t index = 0; index < removal.FileCount(); ++index)

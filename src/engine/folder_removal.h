@@ -57,7 +57,7 @@ struct FolderRemovalReport {
 };
 
 class KeptForLast;
-class ParkingFolder;
+class LazyParkingFolder;
 
 // One removal of a Folder or a Link, step by step. Nothing is deleted before the first ForceDeleteFile: then
 // the install folder is judged once more where it was judged, and when it has been moved away meanwhile it is
@@ -76,13 +76,13 @@ public:
     FolderRemovalReport RemoveFolders();
 
 private:
-    friend FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking, KeptForLast* last);
+    friend FolderRemoval ListFolderTree(InstallFolder& folder, LazyParkingFolder* parking, KeptForLast* last);
     FolderRemoval() = default;
     bool StillWhereJudged();
 
     std::wstring m_linkPath;  // for a Link: where it stands; empty for anything else
     std::optional<InstallListing> m_listing;
-    ParkingFolder* m_parking = nullptr;
+    LazyParkingFolder* m_parking = nullptr;
     KeptForLast* m_last = nullptr;
     size_t m_kept = static_cast<size_t>(-1);
     enum class Judged { NotYet, InPlace, MovedAway } m_judged = Judged::NotYet;
@@ -94,20 +94,21 @@ private:
 // reports its error). parking may be null: then entries in use are scheduled where they are, or left. last,
 // when given, names a file that is left with its folders where it is found, held, for its own stage
 // (kept_for_last.h).
-FolderRemoval ListFolderTree(InstallFolder& folder, ParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
+FolderRemoval ListFolderTree(InstallFolder& folder, LazyParkingFolder* parking = nullptr, KeptForLast* last = nullptr);
 
 // Every step at once, where nobody watches the progress.
-FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, ParkingFolder* parking = nullptr,
+FolderRemovalReport RemoveInstallFolder(InstallFolder& folder, LazyParkingFolder* parking = nullptr,
                                         KeptForLast* last = nullptr);
 
 // The same policy for what the stage of the file kept for last holds: one listed file deleted through its held
 // folder, by one call (the handle left open in inUse when the file is in use) ...
 Status DeleteListedFile(const InstallListing& listing, size_t file, ScopedHandle& inUse);
 // ... settled as its deletion went (counted, waiting for the restart, or reported) ...
-void SettleListedFile(InstallListing& listing, size_t file, const Status& status, HANDLE inUse, ParkingFolder* parking,
-                      FolderRemovalReport& report);
+void SettleListedFile(InstallListing& listing, size_t file, const Status& status, HANDLE inUse,
+                      LazyParkingFolder* parking, FolderRemovalReport& report);
 // ... and the listed folders, deepest first: those that hold the file kept for last, or all others.
 enum class FolderPass { AllButKept, HoldingKept };
-void RemoveListedFolders(InstallListing& listing, FolderPass pass, ParkingFolder* parking, FolderRemovalReport& report);
+void RemoveListedFolders(InstallListing& listing, FolderPass pass, LazyParkingFolder* parking,
+                         FolderRemovalReport& report);
 
 }  // namespace derovavuruv

@@ -23,14 +23,15 @@ void KeptForLast::Hold(InstallListing listing, size_t file)
     m_file = file;
 }
 
-void KeptForLast::Remove(ParkingFolder* parking, FolderRemovalReport& report)
+void KeptForLast::Remove(LazyParkingFolder* parking, FolderRemovalReport& report)
 {
     if (!m_listing)
         return;
     InstallListing& listing = *m_listing;
     ScopedHandle inUse;
     const Status status = DeleteListedFile(listing, m_file, inUse);
-    if (IsInUseError(status.error) && inUse.IsValid() && parking && parking->MoveIn(inUse.Get(), movedTo).Ok()) {
+    ParkingFolder* folder = IsInUseError(status.error) && inUse.IsValid() && parking ? parking->Get() : nullptr;
+    if (folder && folder->MoveIn(inUse.Get(), movedTo).Ok()) {
         // Kept open for its deletion once its program has ended.
         moved = std::move(inUse);
     } else {

@@ -20,7 +20,7 @@
 
 namespace derovavuruv {
 
-class ParkingFolder;
+class LazyParkingFolder;
 
 class KeptForLast {
 public:
@@ -44,7 +44,7 @@ public:
 
     // The stage: deletes it and then its folders, deepest first, as described above; what happens goes into
     // report. Nothing when it is not waiting.
-    void Remove(ParkingFolder* parking, FolderRemovalReport& report);
+    void Remove(LazyParkingFolder* parking, FolderRemovalReport& report);
     // Leaves it and its folders where they are, for a second run; their handles are closed.
     void Leave();
 

@@ -49,4 +49,14 @@ Status ParkingFolder::DeleteAtRestart(const std::wstring& movedTo) const
     return entry.Ok() ? derovavuruv::DeleteAtRestart(m_place.realPath) : entry;
 }
 
+ParkingFolder* LazyParkingFolder::Get()
+{
+    if (!m_tried) {
+        m_tried = true;
+        if (m_open)
+            m_folder = m_open();
+    }
+    return m_folder.get();
+}
+
 }  // namespace derovavuruv

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace derovavuruv {
 
@@ -49,6 +50,27 @@ private:
     HeldPlace m_place;
     unsigned m_next = 0;
     AtRestart m_atRestart = AtRestart::DeletesNothing;
+};
+
+// The parking folder, opened when the first entry in use needs it and not before: most removals meet none,
+// and opening it means finding and judging the folder this copy runs from, work such a removal should not pay.
+// Opened once; a failed open is not tried again. Same thread as the ParkingFolder it holds.
+class LazyParkingFolder {
+public:
+    using Opener = std::unique_ptr<ParkingFolder> (*)();
+    explicit LazyParkingFolder(Opener open) : m_open(open) {}
+    // One opened already (or null, for none).
+    explicit LazyParkingFolder(std::unique_ptr<ParkingFolder> opened) : m_folder(std::move(opened)), m_tried(true) {}
+
+    // The folder, opened at the first call; null when there is none or it could not be held.
+    ParkingFolder* Get();
+    // The folder if it has been opened, without opening it.
+    ParkingFolder* IfOpened() const { return m_folder.get(); }
+
+private:
+    Opener m_open = nullptr;
+    std::unique_ptr<ParkingFolder> m_folder;
+    bool m_tried = false;
 };
 
 }  // namespace derovavuruv

@@ -186,11 +186,9 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     }
 
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
-    // The private folder this copy runs from, where entries in use wait for the restart: opened when a removal
-    // starts, not before the window shows. Null when there is none: then such entries are scheduled where they
-    // are only if that is safe.
-    const std::unique_ptr<ParkingFolder> parkingFolder = OpenOwnParkingFolder();
-    ParkingFolder* parking = parkingFolder.get();
+    // The private folder this copy runs from, where entries in use wait for the restart: opened when the first
+    // of them needs it. Without one, such entries are scheduled where they are only if that is safe.
+    LazyParkingFolder parking(&OpenOwnParkingFolder);
     // The started uninstaller is what the record names and what a second run is started from: it is left for
     // last and goes only once nothing else stays, right before the record. A caller that waits runs from it
     // until it is told the outcome: moved out of the install folder then, so that the outcome it is told is the
@@ -224,7 +222,7 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     // List, then remove the folder's contents. Progress is the only thing told meanwhile: the bar's range once
     // the listing is done, each file handled, and full before the folders go.
     FolderRemoval removal
-        = ListFolderTree(installFolder, parking, startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
+        = ListFolderTree(installFolder, &parking, startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
     const size_t files = removal.FileCount();
     log.Line(L"listed: " + std::to_wstring(files) + L" files");
     post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
@@ -244,7 +242,7 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     post(WM_UNINSTALL_PROGRESS, 100, 100);
     FolderRemovalReport report = removal.RemoveFolders();
     if (settleTheRest(report))
-        startedUninstaller.Remove(parking, report);
+        startedUninstaller.Remove(&parking, report);
     else
         startedUninstaller.Leave();
     if (startedUninstaller.moved.IsValid())
@@ -287,7 +285,7 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
         // Outside the install now; once its program has ended it goes, or at the restart with this copy.
         const bool ended = !caller || caller->WaitForEnd(30000);
         if (!ended || !DeleteThroughHandle(startedUninstaller.moved.Get()).Ok())
-            parking->DeleteAtRestart(startedUninstaller.movedTo);
+            parking.IfOpened()->DeleteAtRestart(startedUninstaller.movedTo);
     }
     return outcome;
 }

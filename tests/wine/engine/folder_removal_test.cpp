@@ -563,9 +563,9 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
                                 {L"\\Game\\bin\\data.pak", L"\\Other\\o.txt"}));
         const std::wstring inUse = install + L"\\Game\\bin\\game.exe";
         ASSERT_TRUE(MakeFolder(dir / L"Parking"));
-        std::unique_ptr<derovavuruv::ParkingFolder> parking
-            = c.parking ? derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"), c.atRestart) : nullptr;
-        ASSERT_EQ(parking != nullptr, c.parking);
+        derovavuruv::LazyParkingFolder parking(
+            c.parking ? derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"), c.atRestart) : nullptr);
+        ASSERT_EQ(parking.IfOpened() != nullptr, c.parking);
         std::unique_ptr<RunningCopy> running;
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.running) {
@@ -580,7 +580,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
 
         InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
         const size_t pendingBefore = PendingDeletions().size();
-        const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, parking.get());
+        const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, &parking);
         running.reset();
         if (held != INVALID_HANDLE_VALUE)
             CloseHandle(held);
@@ -617,6 +617,43 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
             EXPECT_EQ(report.leftInUse[0].status.error,
                       static_cast<DWORD>(c.running ? ERROR_USER_MAPPED_FILE : ERROR_SHARING_VIOLATION));
         }
+    }
+}
+
+// Finding and holding the parking folder is work for entries in use only: a removal that meets none never
+// opens it, and one that meets several opens it once, even when it cannot be had.
+TEST(FolderRemoval, TheParkingFolderIsOpenedOnlyForTheFirstEntryInUse)
+{
+    static int opens = 0;
+    const derovavuruv::LazyParkingFolder::Opener countOpens = []() -> std::unique_ptr<derovavuruv::ParkingFolder> {
+        ++opens;
+        return nullptr;
+    };
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "two programs running" : "nothing in use");
+        opens = 0;
+        ScratchFolder dir(L"parking-on-demand");
+        const std::wstring install = dir / L"Brisklane";
+        ASSERT_TRUE(MakeInstall(install, {L"\\Game"}, {L"\\Game\\data.pak"}));
+        std::vector<std::unique_ptr<RunningCopy>> programs;
+        for (const wchar_t* name : {L"\\Game\\a.exe", L"\\Game\\b.exe"}) {
+            if (running) {
+                programs.push_back(std::make_unique<RunningCopy>(install + name));
+                ASSERT_TRUE(programs.back()->IsUp());
+            } else {
+                ASSERT_TRUE(MakeFile(install + name));
+            }
+        }
+
+        InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
+        derovavuruv::LazyParkingFolder parking(countOpens);
+        const FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, &parking);
+        programs.clear();
+
+        EXPECT_EQ(opens, running ? 1 : 0);
+        EXPECT_FALSE(Exists(install + L"\\Game\\data.pak"));
+        EXPECT_EQ(report.leftInUse.size(), running ? 2u : 0u) << Describe(report);
+        EXPECT_EQ(report.RemovedEverything(), !running) << Describe(report);
     }
 }
 
@@ -658,14 +695,14 @@ TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
         RunningCopy running(caller);
         ASSERT_TRUE(running.IsUp());
         ASSERT_TRUE(MakeFolder(dir / L"Parking"));
-        std::unique_ptr<derovavuruv::ParkingFolder> parking = derovavuruv::ParkingFolder::Open(
-            Long(dir / L"Parking"), derovavuruv::ParkingFolder::AtRestart::DeletesNothing);
-        ASSERT_TRUE(parking);
+        derovavuruv::LazyParkingFolder parking(derovavuruv::ParkingFolder::Open(
+            Long(dir / L"Parking"), derovavuruv::ParkingFolder::AtRestart::DeletesNothing));
+        ASSERT_TRUE(parking.IfOpened());
 
         InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
         derovavuruv::KeptForLast last;
         last.realPath = Long(caller);
-        FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, parking.get(), &last);
+        FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, &parking, &last);
         // Everything else is settled while the caller still runs: its outcome is known before it is told.
         ASSERT_TRUE(last.Waiting());
         EXPECT_TRUE(Exists(caller));
@@ -683,7 +720,7 @@ TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
             EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
             continue;
         }
-        last.Remove(parking.get(), report);
+        last.Remove(&parking, report);
         EXPECT_FALSE(last.Waiting());
         EXPECT_FALSE(Exists(install));
         EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
