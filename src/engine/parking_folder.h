@@ -62,10 +62,9 @@ public:
     // One opened already (or null, for none).
     explicit LazyParkingFolder(std::unique_ptr<ParkingFolder> opened) : m_folder(std::move(opened)), m_tried(true) {}
 
-    // The folder, opened at the first call; null when there is none or it could not be held.
+    // The folder, opened at the first call (later calls return what it gave); null when there is none or it
+    // could not be held.
     ParkingFolder* Get();
-    // The folder if it has been opened, without opening it.
-    ParkingFolder* IfOpened() const { return m_folder.get(); }
 
 private:
     Opener m_open = nullptr;

@@ -285,7 +285,8 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
         // Outside the install now; once its program has ended it goes, or at the restart with this copy.
         const bool ended = !caller || caller->WaitForEnd(30000);
         if (!ended || !DeleteThroughHandle(startedUninstaller.moved.Get()).Ok())
-            parking.IfOpened()->DeleteAtRestart(startedUninstaller.movedTo);
+            // Moved only into the parking folder, so it was opened: this returns it.
+            parking.Get()->DeleteAtRestart(startedUninstaller.movedTo);
     }
     return outcome;
 }

@@ -565,7 +565,7 @@ TEST(FolderRemoval, AnEntryInUseWaitsForTheRestartOnlyInTheParkingFolder)
         ASSERT_TRUE(MakeFolder(dir / L"Parking"));
         derovavuruv::LazyParkingFolder parking(
             c.parking ? derovavuruv::ParkingFolder::Open(Long(dir / L"Parking"), c.atRestart) : nullptr);
-        ASSERT_EQ(parking.IfOpened() != nullptr, c.parking);
+        ASSERT_EQ(parking.Get() != nullptr, c.parking);
         std::unique_ptr<RunningCopy> running;
         HANDLE held = INVALID_HANDLE_VALUE;
         if (c.running) {
@@ -697,7 +697,7 @@ TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
         ASSERT_TRUE(MakeFolder(dir / L"Parking"));
         derovavuruv::LazyParkingFolder parking(derovavuruv::ParkingFolder::Open(
             Long(dir / L"Parking"), derovavuruv::ParkingFolder::AtRestart::DeletesNothing));
-        ASSERT_TRUE(parking.IfOpened());
+        ASSERT_TRUE(parking.Get());
 
         InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
         derovavuruv::KeptForLast last;
