@@ -22,9 +22,13 @@ namespace derovavuruv {
 
 int RunCopy(CWinApp& app, const UnattendedOptions& options)
 {
-    // Before the copy opens anything itself, so that the value it was told cannot name a handle of its own.
-    StartedUninstaller started
-        = IdentifyStartedUninstaller(reinterpret_cast<HANDLE>(StarterHandleValue(::GetCommandLineW())));
+    // Before the copy opens anything itself, so that the values it was told cannot name handles of its own.
+    const std::wstring commandLine = ::GetCommandLineW();
+    StartedUninstaller started = IdentifyStartedUninstaller(reinterpret_cast<HANDLE>(StarterHandleValue(commandLine)));
+    std::unique_ptr<WaitingCaller> caller;
+    if (options.FirstProcessWaits())
+        caller
+            = WaitingCaller::Handed(HandleValueOf(commandLine, kToldSwitch), HandleValueOf(commandLine, kCodeSwitch));
 
     // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
     // because its two registry writes need not hold up the window, and joined before the process ends.
@@ -42,8 +46,7 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
                           : L"started uninstaller: in " + started.Folder()
                               + L" (its bytes are compared at the checks)");
     session->startedUninstaller = std::move(started);
-    if (options.FirstProcessWaits())
-        session->caller = WaitingCaller::OfParent();
+    session->caller = std::move(caller);
 
     SingleUninstall single(kProductKey);
     const SingleUninstall::Claim claim = single.TakeAsCopy(10000);

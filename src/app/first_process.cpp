@@ -1,9 +1,11 @@
 #include "app/first_process.h"
 
+#include "app/portable/command_line.h"
 #include "app/relocation.h"
 #include "app/run_log.h"
 #include "app/single_uninstall.h"
 #include "engine/portable/product_key.h"
+#include "platform/process_image.h"
 #include "platform/real_path.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_log.h"
@@ -41,6 +43,16 @@ int RunFirstProcess(const UnattendedOptions& given)
     UnattendedOptions options = given;
     options.logPath = log.IsOpen() ? FullPathOf(given.logPath) : std::wstring();
     log.Line(L"uninstaller started: " + std::wstring(::GetCommandLineW()));
+    // What the copy is written from and what it is told was started: the file this process runs from, held from
+    // here on so that nobody can rename, replace or write it, and proven by the system to be the image that runs.
+    // Whoever may rename the running file (a user with Modify rights on the install folder) could otherwise have
+    // put their own program at its name and had it started with the rights of this run.
+    Opened ownImage = OpenOwnRunningImage();
+    if (!ownImage.status.Ok()) {
+        log.Line(L"the file at the uninstaller's own path is not the program that runs, or cannot be held: "
+                 + StatusText(ownImage.status) + L"; nothing is copied or started");
+        return run.End(UninstallOutcome::Failed);
+    }
 
     SingleUninstall single(kProductKey);
     const SingleUninstall::Claim claim = single.TakeAsFirstProcess();
@@ -56,7 +68,16 @@ int RunFirstProcess(const UnattendedOptions& given)
         }
         channel = std::move(made.channel);
     }
-    const ScopedHandle copy = RelocateAndStartCopy(UnattendedSwitches(options));
+    CopyHandOver handOver{ownImage.handle.Get(), {}, UnattendedSwitches(options)};
+    if (channel) {
+        handOver.channel = {channel->Told(), channel->Code()};
+        handOver.switches += HandleSwitch(kToldSwitch, reinterpret_cast<std::uintptr_t>(channel->Told()))
+            + HandleSwitch(kCodeSwitch, reinterpret_cast<std::uintptr_t>(channel->Code()));
+    }
+    const ScopedHandle copy = RelocateAndStartCopy(handOver);
+    // The copy holds the same file now, as long as it needs to; this process lets go of it, or the copy could not
+    // move it out of the install folder at the end of the removal.
+    ownImage.handle.Close();
     if (!copy.IsValid()) {
         log.Line(L"relocation to a private folder failed");
         return run.End(UninstallOutcome::Failed);

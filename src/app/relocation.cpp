@@ -82,16 +82,10 @@ bool StartedFromHeldFile(HANDLE process, HANDLE heldCopy)
 
 }  // namespace
 
-ScopedHandle WriteHeldCopy(const PrivateLocation& location)
+ScopedHandle WriteHeldCopy(const PrivateLocation& location, HANDLE ownImage)
 {
-    // Shared for reading only while it is copied: nobody changes, renames or deletes it meanwhile.
-    std::wstring ownPath;
-    if (!ImagePathOf(GetCurrentProcess(), ownPath).Ok())
-        return ScopedHandle();
-    EntryOpen reading{nullptr, VerbatimPath(ownPath), GENERIC_READ, FILE_SHARE_READ, AtLink::Follow, EntryKind::File};
-    reading.readInOrder = true;
-    const ScopedHandle source = OpenEntry(reading).handle;
-    if (!source.IsValid())
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(ownImage, start, nullptr, FILE_BEGIN))
         return ScopedHandle();
     // A new file (CREATE_NEW: never through a link or into a file someone else left) in the folder just made. No
     // DELETE access: the handles that take over from this one would then have to share deletion. What a failure
@@ -104,21 +98,23 @@ ScopedHandle WriteHeldCopy(const PrivateLocation& location)
                       EntryKind::File};
     writing.disposition = Disposition::CreateNew;
     ScopedHandle copy = OpenEntry(writing).handle;
-    if (!copy.IsValid() || !IsAt(copy.Get(), CopyPath(location.realFolder)) || !CopyContent(source.Get(), copy.Get()))
+    if (!copy.IsValid() || !IsAt(copy.Get(), CopyPath(location.realFolder)) || !CopyContent(ownImage, copy.Get()))
         return ScopedHandle();
-    return HoldForStart(std::move(copy), source.Get());
+    return HoldForStart(std::move(copy), ownImage);
 }
 
 ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& folder, HANDLE heldCopy,
-                           const std::wstring& switches)
+                           const CopyHandOver& handOver)
 {
-    // The copy learns which uninstaller was started from this file alone, handed down to it and to nothing else.
-    const ScopedHandle starter = OpenOwnImageToHandOn();
-    InheritOnly inherit(starter.Get());
-    if (!starter.IsValid() || !inherit.IsReady())
+    // The copy learns which uninstaller was started from this file alone, and where to tell its outcome from
+    // these handles alone, handed down to it and to nothing else.
+    std::vector<HANDLE> handed{handOver.ownImage};
+    handed.insert(handed.end(), handOver.channel.begin(), handOver.channel.end());
+    InheritOnly inherit(handed);
+    if (!inherit.IsReady())
         return ScopedHandle();
-    std::wstring commandLine
-        = CopyCommandLine(copyPath) + StarterSwitch(reinterpret_cast<std::uintptr_t>(starter.Get())) + switches;
+    std::wstring commandLine = CopyCommandLine(copyPath)
+        + StarterSwitch(reinterpret_cast<std::uintptr_t>(handOver.ownImage)) + handOver.switches;
     std::vector<wchar_t> mutableCommandLine(commandLine.begin(), commandLine.end());
     mutableCommandLine.push_back(L'\0');
     STARTUPINFOW& startup = inherit.Startup().StartupInfo;
@@ -142,7 +138,7 @@ ScopedHandle StartHeldCopy(const std::wstring& copyPath, const std::wstring& fol
     return processHandle;
 }
 
-ScopedHandle RelocateAndStartCopy(const std::wstring& switches)
+ScopedHandle RelocateAndStartCopy(const CopyHandOver& handOver)
 {
     for (const PrivatePlace& place : PrivatePlaces()) {
         // Both held until the copy has started: in between, the folder cannot be renamed or replaced, nor the
@@ -151,10 +147,10 @@ ScopedHandle RelocateAndStartCopy(const std::wstring& switches)
         const ScopedHandle folder = MakePrivateFolder(place, made);
         if (!folder.IsValid())
             continue;
-        const ScopedHandle copy = WriteHeldCopy(made);
+        const ScopedHandle copy = WriteHeldCopy(made, handOver.ownImage);
         if (!copy.IsValid())
             return ScopedHandle();
-        return StartHeldCopy(CopyPath(made.folder), made.folder, copy.Get(), switches);
+        return StartHeldCopy(CopyPath(made.folder), made.folder, copy.Get(), handOver);
     }
     return ScopedHandle();
 }

@@ -35,31 +35,45 @@ Opened OpenProcessImage(HANDLE process)
     return read.Ok() ? OpenImageNamed(path) : Opened{ScopedHandle(), read};
 }
 
-Opened OpenProcessImageForReading(HANDLE process, bool inheritable)
+Status ProveIsOwnImage(HANDLE file)
+{
+    using AreMappedFilesTheSame = LONG(NTAPI*)(PVOID, PVOID);
+    static const auto areTheSame = [] {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return reinterpret_cast<AreMappedFilesTheSame>(
+            reinterpret_cast<void*>(ntdll ? ::GetProcAddress(ntdll, "NtAreMappedFilesTheSame") : nullptr));
+    }();
+    if (!areTheSame)
+        return Status::Win32(ERROR_PROC_NOT_FOUND);
+    const ScopedHandle section(::CreateFileMappingW(file, nullptr, PAGE_READONLY | SEC_IMAGE, 0, 0, nullptr));
+    if (!section.IsValid())
+        return Status::LastError();
+    const ScopedView view(::MapViewOfFile(section.Get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view.IsValid())
+        return Status::LastError();
+    // STATUS_NOT_SAME_DEVICE is the plain "another file"; any other refusal counts the same, with its reason.
+    const LONG same = areTheSame(::GetModuleHandleW(nullptr), view.Get());
+    return same == 0 ? Status{} : Status{ERROR_FILE_INVALID, same};
+}
+
+Opened OpenOwnRunningImage()
 {
     std::wstring path;
-    if (const Status read = ImagePathOf(process, path); !read.Ok())
+    if (const Status read = ImagePathOf(::GetCurrentProcess(), path); !read.Ok())
         return {ScopedHandle(), read};
-    Opened image = OpenImageNamed(path);
+    // Verbatim, so that a folder deeper than MAX_PATH is no reason to fail; a link put at the name is opened as
+    // the link, which is never the image.
+    EntryOpen how{
+        nullptr,         VerbatimPath(path), FILE_READ_DATA | FILE_EXECUTE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+        FILE_SHARE_READ, AtLink::OpenIt,     EntryKind::File};
+    how.readInOrder = true;
+    Opened image = OpenEntry(how);
     if (!image.status.Ok())
         return image;
-    // Verbatim, so that a folder deeper than MAX_PATH is no reason to fail.
-    EntryOpen how{nullptr,
-                  VerbatimPath(path),
-                  FILE_READ_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                  FILE_SHARE_READ | FILE_SHARE_DELETE,
-                  AtLink::OpenIt,
-                  EntryKind::File};
-    how.inheritable = inheritable;
-    Opened reading = OpenEntry(how);
-    if (!reading.status.Ok())
-        return reading;
-    // The name may have been given to another file since the process started.
-    FileIdentity recorded, opened;
-    if (!ReadIdentity(image.handle.Get(), recorded).Ok() || !ReadIdentity(reading.handle.Get(), opened).Ok()
-        || !(recorded == opened))
-        return {ScopedHandle(), Status::Win32(ERROR_FILE_INVALID)};
-    return reading;
+    // Held from here on: what is proven now stays so for as long as the handle lives.
+    if (const Status proven = ProveIsOwnImage(image.handle.Get()); !proven.Ok())
+        return {ScopedHandle(), proven};
+    return image;
 }
 
 std::wstring RealImagePathOf(HANDLE process)

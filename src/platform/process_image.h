@@ -20,10 +20,18 @@ Status ImagePathOf(HANDLE process, std::wstring& path);
 // neither a held file nor the mapped image refuses the open.
 Opened OpenProcessImage(HANDLE process);
 
-// The image file opened to be read (sharing reading and deletion, as the mapped image does): the very file the
-// process was started from, or ERROR_FILE_INVALID when the name leads elsewhere by now. inheritable: a started
-// process may inherit the handle.
-Opened OpenProcessImageForReading(HANDLE process, bool inheritable);
+// This process's own executable file, held for reading and shared for reading only, so that while the handle
+// lives nobody can rename, replace, write or delete it; and proven to be the very file the system mapped as this
+// process's image. The recorded name only finds a candidate: whoever may rename the running file could have put
+// another at its name before the open. The proof is the system's, not the name's nor the bytes': the opened file
+// is mapped as an image and the system is asked whether that mapping and this process's own are of one file
+// (ProveIsOwnImage). A handle is returned only once it is proven.
+Opened OpenOwnRunningImage();
+
+// Status{} when the file the handle is open on (FILE_READ_DATA and FILE_EXECUTE) is the one mapped as this
+// process's image; ERROR_FILE_INVALID when it is another file, a byte-for-byte copy included; the system's
+// reason when the file cannot be mapped as an image at all.
+Status ProveIsOwnImage(HANDLE file);
 
 // The real path (verbatim) of the process's image file; empty when it cannot be opened or placed.
 std::wstring RealImagePathOf(HANDLE process);

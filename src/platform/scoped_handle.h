@@ -79,6 +79,15 @@ struct FindHandleTraits {
     static bool Close(Handle handle) { return ::FindClose(handle) != FALSE; }
 };
 
+// A view of a file mapping, unmapped when its owner lets go.
+struct MappedViewTraits {
+    using Handle = void*;
+    static Handle Empty() { return nullptr; }
+    static bool IsValid(Handle view) { return view != nullptr; }
+    static bool Close(Handle view) { return ::UnmapViewOfFile(view) != FALSE; }
+};
+
 using ScopedHandle = HandleOwner<KernelHandleTraits>;
 using ScopedRegKey = HandleOwner<RegKeyTraits>;
 using ScopedFindHandle = HandleOwner<FindHandleTraits>;
+using ScopedView = HandleOwner<MappedViewTraits>;

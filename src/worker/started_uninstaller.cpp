@@ -59,7 +59,7 @@ bool StartedUninstaller::Confirm()
     if (!m_handed.IsValid())
         return !m_folder.empty();
     const ScopedHandle handed = std::move(m_handed);
-    const ScopedHandle ownImage = OpenProcessImageForReading(::GetCurrentProcess(), false).handle;
+    const ScopedHandle ownImage = OpenOwnRunningImage().handle;
     LARGE_INTEGER start{};
     if (!ownImage.IsValid())
         Refuse(L"the copy's own image cannot be read");

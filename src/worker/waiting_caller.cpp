@@ -1,6 +1,5 @@
 #include "worker/waiting_caller.h"
 
-#include "engine/portable/product_key.h"
 #include "platform/process_image.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/started_uninstaller.h"
@@ -9,11 +8,6 @@
 
 namespace derovavuruv {
 namespace {
-
-std::wstring ChannelName(const wchar_t* what, DWORD processId)
-{
-    return std::wstring(L"Local\\") + kProductKey + L"-" + what + L"-" + std::to_wstring(processId);
-}
 
 DWORD* MapCode(HANDLE mapping)
 {
@@ -24,20 +18,14 @@ DWORD* MapCode(HANDLE mapping)
 
 MadeChannel OutcomeChannel::Create()
 {
-    const DWORD self = ::GetCurrentProcessId();
     std::unique_ptr<OutcomeChannel> channel(new OutcomeChannel);
-    // A name that already stands was made by someone else: what it tells could not be trusted.
-    channel->m_told.Reset(::CreateEventW(nullptr, TRUE, FALSE, ChannelName(L"told", self).c_str()));
+    channel->m_told.Reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!channel->m_told.IsValid())
         return {nullptr, Status::LastError()};
-    if (::GetLastError() == ERROR_ALREADY_EXISTS)
-        return {nullptr, Status::Win32(ERROR_ALREADY_EXISTS)};
-    channel->m_mapping.Reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD),
-                                                  ChannelName(L"code", self).c_str()));
+    channel->m_mapping.Reset(
+        ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(DWORD), nullptr));
     if (!channel->m_mapping.IsValid())
         return {nullptr, Status::LastError()};
-    if (::GetLastError() == ERROR_ALREADY_EXISTS)
-        return {nullptr, Status::Win32(ERROR_ALREADY_EXISTS)};
     channel->m_code = MapCode(channel->m_mapping.Get());
     if (!channel->m_code)
         return {nullptr, Status::LastError()};
@@ -64,21 +52,27 @@ DWORD OutcomeChannel::WaitForOutcome(HANDLE copyProcess) const
     return kExitFailed;
 }
 
-std::unique_ptr<WaitingCaller> WaitingCaller::OfParent()
+std::unique_ptr<WaitingCaller> WaitingCaller::Handed(std::uintptr_t told, std::uintptr_t code)
 {
+    if (told == 0 || code == 0)
+        return nullptr;
+    std::unique_ptr<WaitingCaller> caller(new WaitingCaller);
+    const HANDLE event = reinterpret_cast<HANDLE>(told);
+    const HANDLE mapping = reinterpret_cast<HANDLE>(code);
+    DWORD flags = 0;
+    // Only handles this process really has are taken (and so closed later); a value that names none is left
+    // alone. The event is not set before anything was told.
+    if (!::GetHandleInformation(event, &flags) || !::GetHandleInformation(mapping, &flags) || event == mapping)
+        return nullptr;
+    caller->m_event.Reset(event);
+    caller->m_mapping.Reset(mapping);
+    if (::WaitForSingleObject(event, 0) != WAIT_TIMEOUT)
+        return nullptr;
+    caller->m_code = MapCode(mapping);
+    if (!caller->m_code)
+        return nullptr;
     ScopedHandle parent = OpenParentProcess().handle;
     if (!parent.IsValid())
-        return nullptr;
-    const DWORD parentId = ::GetProcessId(parent.Get());
-    std::unique_ptr<WaitingCaller> caller(new WaitingCaller);
-    caller->m_event.Reset(
-        ::OpenEventW(EVENT_MODIFY_STATE | SYNCHRONIZE, FALSE, ChannelName(L"told", parentId).c_str()));
-    caller->m_mapping.Reset(
-        ::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, ChannelName(L"code", parentId).c_str()));
-    if (!caller->m_event.IsValid() || !caller->m_mapping.IsValid())
-        return nullptr;
-    caller->m_code = MapCode(caller->m_mapping.Get());
-    if (!caller->m_code)
         return nullptr;
     caller->m_executable = RealImagePathOf(parent.Get());
     caller->m_process = std::move(parent);

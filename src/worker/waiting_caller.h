@@ -5,10 +5,10 @@
 // to end and deletes the moved executable. Where it cannot be moved, the caller is told after the last step
 // all the same, and its executable is what stays.
 //
-// The channel is a named event and a named 4-byte mapping in the session's namespace, made by the first
-// process before it starts the copy and named after its process ID; the copy, its child, finds it by its
-// parent's ID. Objects made by an elevated process cannot be changed by the user's unelevated programs, and
-// one that already exists when the first process makes it (planted by someone) is refused.
+// The channel is an unnamed event and an unnamed 4-byte mapping, made by the first process before it starts the
+// copy and handed to the copy by inheritance alone, their handle values told on its command line beside the
+// starter (app/portable/command_line.h). Having no names, they cannot be made first, opened or squatted by any
+// other program, in any session: no user can make a waiting run fail by taking their names.
 //
 // Ownership: each end owns its handles. The copy's end may be used from any of its threads; it is told by the
 // run's one end alone (UninstallSession), which tells it once.
@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,12 @@ struct MadeChannel;
 // The first process's end.
 class OutcomeChannel {
 public:
-    // For this process. No channel when it cannot be made, or was there already (ERROR_ALREADY_EXISTS).
+    // For this process. No channel when it cannot be made.
     static MadeChannel Create();
+
+    // The two handles the copy is handed: the event set once the code is written, and the mapping that holds it.
+    HANDLE Told() const { return m_told.Get(); }
+    HANDLE Code() const { return m_mapping.Get(); }
 
     // Waits until the copy tells the outcome or ends without telling; the exit code to end with: the one told,
     // or 1603 for a copy that ended without telling, whatever its own exit code.
@@ -54,8 +59,11 @@ struct MadeChannel {
 // The copy's end: the parent process that waits for it.
 class WaitingCaller {
 public:
-    // Null when the parent process made no channel (it does not wait) or is gone.
-    static std::unique_ptr<WaitingCaller> OfParent();
+    // The channel whose handle values the copy was told (0 when none): taken only when they are the objects a
+    // waiting first process hands down (an event not yet set, a mapping that holds the code), and only while the
+    // parent that handed them is there. Null otherwise. Called at the copy's start, before it opens anything
+    // but what judging the started uninstaller takes, so that the values cannot name handles of its own making.
+    static std::unique_ptr<WaitingCaller> Handed(std::uintptr_t told, std::uintptr_t code);
     ~WaitingCaller();
 
     // The parent's executable in verbatim real form, the file the removal leaves for last.

@@ -400,6 +400,46 @@ caller_silent_record_parent() { caller_args 1 /S; }
 drive_silent_record_parent() { no_window_until_done; }
 check_silent_record_parent() { expect_exit 1605; nothing_removed_checks; }
 
+# A user who may rename files in the install folder renames the started uninstaller as soon as the system has
+# mapped it, before any of its code runs, and puts their own program at its name. That program is never copied
+# or started (it would run with the uninstaller's rights), with /S or without switches: the run ends 1603 with
+# nothing removed, and the log says why. The caller's first line shows that the swap was made first.
+swapped_image_checks() {
+  [ "$(caller_result | head -n1)" = swapped ] || fail "the swap was not made: $(caller_result | head -n1)"
+  expect_there "$install/DeRovavuruv.exe.started"
+  [ ! -e "$c/impostor-ran" ] || fail "the program put at the uninstaller's name ran: $(tr -d '\0' < "$c/impostor-ran")"
+  expect_exit 1603
+  nothing_removed_checks
+  grep -q "the file at the uninstaller's own path is not the program that runs" <<< "$(log_lines uninstall.log)" \
+    || fail "the log does not say why nothing was started: $(log_lines uninstall.log | tail -n 3)"
+}
+seed_swapped_image_silent() { :; }
+caller_swapped_image_silent() { printf '%s\n' --swap-with 'C:\bench\impostor.exe'; caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_swapped_image_silent() { no_window_until_done; }
+check_swapped_image_silent() { swapped_image_checks; }
+seed_swapped_image_windowed() { :; }
+caller_swapped_image_windowed() { printf '%s\n' --swap-with 'C:\bench\impostor.exe'; caller_args 1 '/LOG=C:\uninstall.log'; }
+drive_swapped_image_windowed() { no_window_until_done; }
+check_swapped_image_windowed() { swapped_image_checks; }
+
+# A user's program that holds every name a waiting run's outcome could be told through, for every process ID the
+# first process could get, changes nothing: the two processes talk through objects that have no name. The
+# caller's line shows that the first process's ID was among those taken.
+seed_silent_outcome_names_taken() {
+  "$WINE" 'C:\bench\squatter.exe' "Local\\$product_key" 16384 'C:\squatter-up' >/dev/null 2>&1 &
+  for _ in $(seq 1200); do [ -e "$c/squatter-up" ] && return; sleep 0.1; done
+  fail "the squatter did not take the names"
+}
+caller_silent_outcome_names_taken() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_outcome_names_taken() { no_window_until_done; "$WINE" taskkill /F /IM squatter.exe >/dev/null 2>&1; }
+check_silent_outcome_names_taken() {
+  [ "$(tr -d '\r' < "$c/squatter-up")" = 8192 ] || fail "the squatter took $(tr -d '\r' < "$c/squatter-up") names, not 8192"
+  local pid; pid=$(caller_result | sed -n 's/^started //p')
+  [ -n "$pid" ] && [ "$pid" -le 16384 ] && [ $((pid % 4)) = 0 ] || fail "the first process's ID $pid was not among those taken"
+  expect_exit 0
+  full_removal_checks
+}
+
 # The game running, its folder recorded with a trailing backslash: the running file is found all the same.
 seed_silent_game_running_trailing_backslash() {
   "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games\Brisklane\' /f "${view[@]}" >/dev/null 2>&1

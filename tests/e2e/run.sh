@@ -88,6 +88,7 @@ run_case() {  # name
   local out
   out=$(CASE=$name "$root/scripts/winebench" --artifacts "$shots" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
           --copy "$E2E_PROGRAMS/caller.exe" --copy "$E2E_PROGRAMS/key_access.exe" \
+          --copy "$E2E_PROGRAMS/impostor.exe" --copy "$E2E_PROGRAMS/squatter.exe" \
           --seed "$root/scripts/demo-seed >/dev/null && source '$build/e2e-lib.sh' && source '$here/cases.sh' && seed_$name && ( (drive_$name; watchdog) > \"\$WINEPREFIX/drive_c/e2e-drive.log\" 2>&1 &)" \
           --start "$start" --wait-all \
           --after "source '$build/e2e-lib.sh'; source '$here/cases.sh'; cat \"\$c/e2e-drive.log\"; check_$name; [ ! -e \"\$c/e2e-failed\" ]" \

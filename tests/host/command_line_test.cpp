@@ -63,4 +63,18 @@ TEST(CommandLine, TheStarterHandleIsOneWellFormedArgumentAndComesBackAsItWasWrit
         EXPECT_EQ(derovavuruv::StarterHandleValue(c.commandLine), c.value) << testing::PrintToString(c.commandLine);
 }
 
+// The channel's two handles travel beside the starter, each read on its own switch: one switch's value never
+// stands for another's.
+TEST(CommandLine, TheChannelHandlesAreReadEachFromItsOwnSwitch)
+{
+    const std::wstring line = L"\"C:\\t\\~un.bin\" -runbin" + derovavuruv::StarterSwitch(0x10)
+        + derovavuruv::HandleSwitch(derovavuruv::kToldSwitch, 0x2C)
+        + derovavuruv::HandleSwitch(derovavuruv::kCodeSwitch, 0x30) + L" /S";
+    EXPECT_EQ(derovavuruv::StarterHandleValue(line), 0x10u);
+    EXPECT_EQ(derovavuruv::HandleValueOf(line, derovavuruv::kToldSwitch), 0x2Cu);
+    EXPECT_EQ(derovavuruv::HandleValueOf(line, derovavuruv::kCodeSwitch), 0x30u);
+    EXPECT_EQ(derovavuruv::HandleValueOf(L"app.exe -runbin -starter:10", derovavuruv::kToldSwitch), 0u);
+    EXPECT_EQ(derovavuruv::HandleValueOf(L"app.exe -runbin -told:4 -told:8 -code:c", derovavuruv::kToldSwitch), 0u);
+}
+
 }  // namespace

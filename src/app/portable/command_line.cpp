@@ -15,19 +15,29 @@ bool CommandLineHasRunBin(const std::wstring& commandLine)
 
 std::wstring StarterSwitch(std::uintptr_t handleValue)
 {
+    return HandleSwitch(kStarterSwitch, handleValue);
+}
+
+std::uintptr_t StarterHandleValue(const std::wstring& commandLine)
+{
+    return HandleValueOf(commandLine, kStarterSwitch);
+}
+
+std::wstring HandleSwitch(const wchar_t* name, std::uintptr_t handleValue)
+{
     static const wchar_t digits[] = L"0123456789ABCDEF";
     std::wstring hex;
     do {
         hex.insert(hex.begin(), digits[handleValue & 0xF]);
         handleValue >>= 4;
     } while (handleValue != 0);
-    return L" " + std::wstring(kStarterSwitch) + hex;
+    return L" " + std::wstring(name) + hex;
 }
 
-std::uintptr_t StarterHandleValue(const std::wstring& commandLine)
+std::uintptr_t HandleValueOf(const std::wstring& commandLine, const wchar_t* name)
 {
     const std::vector<std::wstring> arguments = SplitCommandLine(commandLine);
-    const std::wstring prefix = kStarterSwitch;
+    const std::wstring prefix = name;
     std::uintptr_t found = 0;
     int seen = 0;
     for (size_t i = 1; i < arguments.size(); ++i) {

@@ -25,4 +25,16 @@ std::wstring StarterSwitch(std::uintptr_t handleValue);
 // 0 when there is none, when it is malformed, or when there are several (nobody can say which one counts).
 std::uintptr_t StarterHandleValue(const std::wstring& commandLine);
 
+// The switches by which a first process that waits for the outcome (/S, /WAIT) tells its copy which inherited
+// handles are the channel it is told through: the event set once the outcome is written, and the 4-byte
+// mapping that holds it. Unnamed objects handed down, so that no other program can make or open them first.
+inline constexpr wchar_t kToldSwitch[] = L"-told:";
+inline constexpr wchar_t kCodeSwitch[] = L"-code:";
+
+// " <name><hex>", to follow the run switch; name is one of the switches above.
+std::wstring HandleSwitch(const wchar_t* name, std::uintptr_t handleValue);
+// The value of the one argument that is name followed by 1 to 16 hexadecimal digits, as StarterHandleValue reads
+// "-starter:".
+std::uintptr_t HandleValueOf(const std::wstring& commandLine, const wchar_t* name);
+
 }  // namespace derovavuruv

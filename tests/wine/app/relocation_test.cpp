@@ -12,6 +12,7 @@
 #include "platform/entry_open.h"
 #include "platform/handle_delete.h"
 #include "platform/held_folder.h"
+#include "platform/process_image.h"
 #include "engine/portable/product_key.h"
 #include "platform/portable/path_text.h"
 #include "platform/real_path.h"
@@ -482,7 +483,9 @@ TEST_F(Relocation, TheHeldCopyCanBeNeitherRewrittenRenamedNorDeleted)
     derovavuruv::PrivateLocation made;
     ScopedHandle folder = derovavuruv::MakePrivateFolder(place, made);
     ASSERT_TRUE(folder.IsValid());
-    ScopedHandle copy = derovavuruv::WriteHeldCopy(made);
+    const derovavuruv::Opened ownImage = derovavuruv::OpenOwnRunningImage();
+    ASSERT_TRUE(ownImage.status.Ok());
+    ScopedHandle copy = derovavuruv::WriteHeldCopy(made, ownImage.handle.Get());
     ASSERT_TRUE(copy.IsValid());
     const std::wstring copyPath = derovavuruv::CopyPath(made.folder);
     wchar_t self[MAX_PATH] = {};
@@ -496,7 +499,7 @@ TEST_F(Relocation, TheHeldCopyCanBeNeitherRewrittenRenamedNorDeleted)
     EXPECT_FALSE(MoveFileW(copyPath.c_str(), (made.folder + L"\\other").c_str()));
     EXPECT_FALSE(DeleteFileW(copyPath.c_str()));
     // A second copy into the same folder is refused: the name is taken, and nothing is ever written over.
-    EXPECT_FALSE(derovavuruv::WriteHeldCopy(made).IsValid());
+    EXPECT_FALSE(derovavuruv::WriteHeldCopy(made, ownImage.handle.Get()).IsValid());
     EXPECT_EQ(ReadBytes(copyPath), ReadBytes(self));
     copy.Close();
     EXPECT_TRUE(DeleteFileW(copyPath.c_str())) << "nothing but the held handle stood in the way";
@@ -510,18 +513,21 @@ TEST_F(Relocation, AStartedImageOtherThanTheHeldCopyIsEndedBeforeItRuns)
     ASSERT_TRUE(CopyFileW(L"C:\\bench\\relocation_probe.exe", copyPath.c_str(), FALSE));
     SetEnvironmentVariableW(L"PROBE_REPORT", kReport);
     const DWORD readShared = FILE_SHARE_READ;
+    const derovavuruv::Opened ownImage = derovavuruv::OpenOwnRunningImage();
+    ASSERT_TRUE(ownImage.status.Ok());
 
     // The same bytes under another name are another file: the check is the file, not its content.
     {
         ScopedHandle other
             = derovavuruv::OpenEntry({nullptr, L"C:\\bench\\relocation_probe.exe", FILE_READ_DATA, readShared}).handle;
         ASSERT_TRUE(other.IsValid());
-        EXPECT_FALSE(derovavuruv::StartHeldCopy(copyPath, folder, other.Get()).IsValid());
+        EXPECT_FALSE(
+            derovavuruv::StartHeldCopy(copyPath, folder, other.Get(), {ownImage.handle.Get(), {}, {}}).IsValid());
         EXPECT_FALSE(WaitForFile(kReport, 2000)) << "the wrong image ran";
     }
     ScopedHandle held = derovavuruv::OpenEntry({nullptr, copyPath, FILE_READ_DATA, readShared}).handle;
     ASSERT_TRUE(held.IsValid());
-    ScopedHandle process = derovavuruv::StartHeldCopy(copyPath, folder, held.Get());
+    ScopedHandle process = derovavuruv::StartHeldCopy(copyPath, folder, held.Get(), {ownImage.handle.Get(), {}, {}});
     ASSERT_TRUE(process.IsValid());
     EXPECT_EQ(WaitForSingleObject(process.Get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     DWORD exitCode = 1;

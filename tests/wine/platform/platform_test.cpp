@@ -174,7 +174,7 @@ TEST(ProcessImage, OwnImageIsTheFileThisProcessRunsFromAndReadsAsOne)
     EXPECT_TRUE(IdentityOf(image.handle.Get()) == IdentityOf(byModule.handle.Get()));
     EXPECT_TRUE(IsAt(byModule.handle.Get(), RealImagePathOf(::GetCurrentProcess())));
 
-    const Opened reading = OpenProcessImageForReading(::GetCurrentProcess(), false);
+    const Opened reading = OpenOwnRunningImage();
     ASSERT_TRUE(reading.status.Ok()) << reading.status.error;
     EXPECT_TRUE(IdentityOf(reading.handle.Get()) == IdentityOf(byModule.handle.Get()));
     char start[2] = {};
@@ -186,6 +186,41 @@ TEST(ProcessImage, OwnImageIsTheFileThisProcessRunsFromAndReadsAsOne)
     const Opened none = OpenProcessImage(byModule.handle.Get());
     EXPECT_FALSE(none.handle.IsValid());
     EXPECT_FALSE(none.status.Ok());
+}
+
+// The running file may be renamed and another put at its name; only the system's own view of the mapping tells
+// the two apart, and a byte-for-byte copy is another file all the same. Once held, the running file can no
+// longer be renamed, written or deleted.
+TEST(ProcessImage, TheOwnImageIsProvenByTheMappingNotByItsNameOrBytes)
+{
+    wchar_t module[MAX_PATH] = {};
+    ASSERT_TRUE(::GetModuleFileNameW(nullptr, module, MAX_PATH));
+    const std::wstring own = module;
+    const std::wstring twin = L"C:\\platform-tests\\own-image-twin.exe";
+    ASSERT_TRUE(::CopyFileW(own.c_str(), twin.c_str(), FALSE));
+    const DWORD reading = FILE_READ_DATA | FILE_EXECUTE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+    {
+        const Opened copy = OpenEntry({nullptr, twin, reading, FILE_SHARE_READ, AtLink::OpenIt, EntryKind::File});
+        ASSERT_TRUE(copy.status.Ok()) << copy.status.error;
+        const Status proof = ProveIsOwnImage(copy.handle.Get());
+        EXPECT_EQ(proof.error, static_cast<DWORD>(ERROR_FILE_INVALID));
+        // Not an image at all: refused with the system's reason.
+        const Opened text = OpenEntry({nullptr, kFixture + L"\\file.txt", reading, kShareAll});
+        ASSERT_TRUE(text.status.Ok());
+        EXPECT_FALSE(ProveIsOwnImage(text.handle.Get()).Ok());
+    }
+    EXPECT_TRUE(::DeleteFileW(twin.c_str()));
+
+    const Opened held = OpenOwnRunningImage();
+    ASSERT_TRUE(held.status.Ok()) << held.status.error;
+    EXPECT_TRUE(ProveIsOwnImage(held.handle.Get()).Ok());
+    const std::wstring aside = own + L".aside";
+    EXPECT_FALSE(::MoveFileW(own.c_str(), aside.c_str()));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    const ScopedHandle writer(
+        ::CreateFileW(own.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(writer.IsValid());
+    EXPECT_NE(::GetFileAttributesW(own.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(ProcessImage, AChildFindsThisProcessAsItsParentAndItsImageByItsHandle)

@@ -1,12 +1,18 @@
 // Plays a deployment tool for the end-to-end tests: starts the uninstaller (count times at once), waits for
 // each process it started, and writes down what such a tool would see.
 //
-//   caller.exe RESULT COUNT WATCHED PROGRAM [ARGS...]
+//   caller.exe [--swap-with SUBSTITUTE] RESULT COUNT WATCHED PROGRAM [ARGS...]
 //
-// RESULT gets one line "exit <code> after <milliseconds>" per started process (in the order they ended), then
+// RESULT gets one line "started <process ID>" per started process, one line "exit <code> after <milliseconds>"
+// per started process (in the order they ended), then
 // "watched gone after <milliseconds>" or "watched still there" (WATCHED checked for two seconds after the
 // last process ended), then every path the system deletes at the next restart ("pending <path>"). The
 // processes start in the folder of PROGRAM, as tools often start them.
+//
+// --swap-with plays a user who may rename files in the install folder and races the started uninstaller: each
+// process is started suspended (its image mapped, none of its code run), PROGRAM is renamed to PROGRAM.started
+// and SUBSTITUTE copied to its name, and only then is the process let run. RESULT then starts with "swapped"
+// when both steps went through, or "not swapped <error>".
 #include <windows.h>
 
 #include <algorithm>
@@ -53,6 +59,12 @@ std::vector<std::wstring> PendingDeletions()
 
 int wmain(int argc, wchar_t** argv)
 {
+    std::wstring substitute;
+    if (argc > 2 && std::wstring(argv[1]) == L"--swap-with") {
+        substitute = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     if (argc < 5)
         return 2;
     const std::wstring result = argv[1];
@@ -64,6 +76,11 @@ int wmain(int argc, wchar_t** argv)
         commandLine += L" " + Quoted(argv[i]);
     const std::wstring folder = program.substr(0, program.rfind(L'\\'));
 
+    // Written under another name and renamed when complete: the test takes the file's existence for the end.
+    const std::wstring partial = result + L".partial";
+    FILE* out = _wfopen(partial.c_str(), L"w");
+    if (!out)
+        return 3;
     const DWORD start = GetTickCount();
     std::vector<HANDLE> processes;
     for (int i = 0; i < count; ++i) {
@@ -71,17 +88,22 @@ int wmain(int argc, wchar_t** argv)
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process{};
         std::wstring line = commandLine;
-        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                           &process)) {
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, substitute.empty() ? 0 : CREATE_SUSPENDED,
+                           nullptr, folder.c_str(), &startup, &process)) {
+            if (!substitute.empty()) {
+                if (MoveFileW(program.c_str(), (program + L".started").c_str())
+                    && CopyFileW(substitute.c_str(), program.c_str(), TRUE))
+                    fwprintf(out, L"swapped\n");
+                else
+                    fwprintf(out, L"not swapped %lu\n", GetLastError());
+                fflush(out);
+                ResumeThread(process.hThread);
+            }
+            fwprintf(out, L"started %lu\n", process.dwProcessId);
             CloseHandle(process.hThread);
             processes.push_back(process.hProcess);
         }
     }
-    // Written under another name and renamed when complete: the test takes the file's existence for the end.
-    const std::wstring partial = result + L".partial";
-    FILE* out = _wfopen(partial.c_str(), L"w");
-    if (!out)
-        return 3;
     std::vector<HANDLE> waiting = processes;
     while (!waiting.empty()) {
         const DWORD woken = WaitForMultipleObjects(static_cast<DWORD>(waiting.size()), waiting.data(), FALSE, 600000);

@@ -7,6 +7,7 @@
 #include "app/relocation.h"
 #include "app/restart_cleanup.h"
 #include "engine/portable/product_key.h"
+#include "platform/process_image.h"
 #include "worker/started_uninstaller.h"
 
 #include <windows.h>
@@ -16,8 +17,11 @@
 int wmain()
 {
     const wchar_t* commandLine = GetCommandLineW();
-    if (!derovavuruv::CommandLineHasRunBin(commandLine))
-        return derovavuruv::RelocateAndStartCopy().IsValid() ? 0 : 1;
+    if (!derovavuruv::CommandLineHasRunBin(commandLine)) {
+        const derovavuruv::Opened ownImage = derovavuruv::OpenOwnRunningImage();
+        return ownImage.status.Ok() && derovavuruv::RelocateAndStartCopy({ownImage.handle.Get(), {}, {}}).IsValid() ? 0
+                                                                                                                    : 1;
+    }
 
     derovavuruv::StartedUninstaller started = derovavuruv::IdentifyStartedUninstaller(
         reinterpret_cast<HANDLE>(derovavuruv::StarterHandleValue(commandLine)));
