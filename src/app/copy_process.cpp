@@ -53,8 +53,6 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     if (claim != SingleUninstall::Claim::Taken)
         return session->End(NotTaken(session->log, single, claim));
 
-    // A silent run is not registered for restart: nothing may start it again after a reboot, behind the
-    // deployment tool's back.
     if (options.silent)
         return session->End(RunWithoutWindow(*session));
 
@@ -62,7 +60,7 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_WIN95_CLASSES;
     InitCommonControlsEx(&controls);
-    // Registers the window's run for a restart after a crash or an update.
+    // The framework's own start; it registers no restart (derovavuruv_app.cpp says why).
     app.CWinApp::InitInstance();
 
     RunMainDialog(session);

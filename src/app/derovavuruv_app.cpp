@@ -6,10 +6,11 @@
 
 namespace derovavuruv {
 
-CDeRovavuruvApp::CDeRovavuruvApp()
-{
-    m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
-}
+// Not registered for a restart after a crash or an update: the system would start the copy again with the
+// command line it had, whose handed handles mean nothing in a new process, and that copy, knowing no started
+// uninstaller, could only show a window that ends with "no install record". The uninstaller the record names is
+// what starts a removal again.
+CDeRovavuruvApp::CDeRovavuruvApp() = default;
 
 BOOL CDeRovavuruvApp::InitInstance()
 {
