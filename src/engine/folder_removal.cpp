@@ -52,6 +52,47 @@ void SettleInUse(InstallListing& listing, size_t parentFolder, const std::wstrin
     listing.Mark(FolderMark::Leftovers, parentFolder);
 }
 
+// The names the listing found directly in folder index, files and folders.
+std::vector<std::wstring> ListedNamesIn(const InstallListing& listing, size_t index)
+{
+    std::vector<std::wstring> names;
+    for (size_t file = 0; file < listing.FileCount(); ++file)
+        if (listing.File(file).folder == index)
+            names.push_back(listing.FileName(listing.File(file)));
+    for (size_t folder = index + 1; folder < listing.FolderCount(); ++folder)
+        if (listing.Folder(folder).parent == index)
+            names.push_back(listing.FolderName(listing.Folder(folder)));
+    return names;
+}
+
+// A folder that is not empty though everything listed in it went. A file deleted while another program holds
+// it with delete sharing keeps its name until that program lets go of it, where deletion is not POSIX-style
+// (Wine, Windows before 10 1809): then every name left is a listed one, and the folder is in use as that file
+// is. Any other name was never listed: made after the listing by another program, or an entry the system does
+// not list at all (a link loop or a dangling link under Wine). Nothing here has judged such an entry, so the
+// folder is neither in use nor parked: it stays, reported with every name the system shows.
+bool HoldsEntriesNotListed(const InstallListing& listing, size_t index, FolderRemovalReport& report)
+{
+    const std::vector<std::wstring> listed = ListedNamesIn(listing, index);
+    std::vector<std::wstring> unlisted;
+    bool anyLeft = false;
+    ListEntries(listing.Folder(index).handle.Get(), [&](const wchar_t* name, size_t length, DWORD) {
+        anyLeft = true;
+        const std::wstring left(name, length);
+        for (const std::wstring& known : listed)
+            if (SamePathText(known, left))
+                return;
+        unlisted.push_back(left);
+    });
+    if (anyLeft && unlisted.empty())
+        return false;
+    const std::wstring path = listing.FolderPath(index);
+    report.notListed.push_back({path, Status::Win32(ERROR_DIR_NOT_EMPTY), {}});
+    for (const std::wstring& name : unlisted)
+        report.notListed.push_back({JoinName(path, name), Status{}, {}});
+    return true;
+}
+
 // Where a folder's read-only flag keeps its entries from going (Wine), it is cleared before anything goes. Wine
 // cannot set the flag on a folder again, so one that stays afterwards stays writable: it was to go anyway.
 void OpenReadOnlyFolders(InstallListing& listing)
@@ -101,11 +142,10 @@ void RemoveListedFolder(InstallListing& listing, size_t index, LazyParkingFolder
     }
     const Status status
         = folder.canDelete ? DeleteThroughHandle(folder.handle.Get()) : Status::Win32(ERROR_SHARING_VIOLATION);
-    // Not empty though everything listed in it went: a file deleted while another program holds it with
-    // delete sharing keeps its name until that program lets go of it, where deletion is not POSIX-style
-    // (Wine, Windows before 10 1809). The folder is in use as that file is, and waits for the restart.
     if (status.Ok()) {
         ++report.foldersRemoved;
+    } else if (status.error == ERROR_DIR_NOT_EMPTY && HoldsEntriesNotListed(listing, index, report)) {
+        listing.Mark(FolderMark::Leftovers, folder.parent);
     } else if (IsInUseError(status.error) || status.error == ERROR_DIR_NOT_EMPTY) {
         SettleInUse(listing, folder.parent, listing.FolderPath(index), folder.canDelete ? folder.handle.Get() : nullptr,
                     status, parking, report);

@@ -50,10 +50,14 @@ struct FolderRemovalReport {
     std::vector<RemovalFailure> failures;             // in the order they happened
     std::vector<RemovalFailure> scheduledForRestart;  // in use now, in the order scheduled
     std::vector<RemovalFailure> leftInUse;            // in use now, where others could change the path: left
+    // A folder that was not empty once all it listed had gone (its status ERROR_DIR_NOT_EMPTY), followed by the
+    // entries in it that the listing never saw, by name where the system lists them (their status success):
+    // made after the listing, or never shown by the system (a link loop under Wine). Left as they are.
+    std::vector<RemovalFailure> notListed;
 
-    bool RemovedEverything() const { return failures.empty() && scheduledForRestart.empty() && leftInUse.empty(); }
+    bool RemovedEverything() const { return NothingLeft() && scheduledForRestart.empty(); }
     // Nothing stays but what the next start deletes.
-    bool NothingLeft() const { return failures.empty() && leftInUse.empty(); }
+    bool NothingLeft() const { return failures.empty() && leftInUse.empty() && notListed.empty(); }
 };
 
 class KeptForLast;

@@ -260,6 +260,12 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     for (const RemovalFailure& inUse : report.leftInUse)
         log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
                     inUse.path, inUse.status);
+    for (const RemovalFailure& unlisted : report.notListed) {
+        if (unlisted.status.Ok())
+            log.Line(L"an entry that was not listed (made since, or not shown by the system), left: " + unlisted.path);
+        else
+            log.Failure(L"not removed, holds entries that were not listed", unlisted.path, unlisted.status);
+    }
     if (startedUninstaller.leftInPlace)
         log.Line(L"kept for a second run, as the install record names it: " + startedUninstaller.realPath);
 

@@ -440,6 +440,28 @@ check_silent_outcome_names_taken() {
   full_removal_checks
 }
 
+# A folder still holds entries once all it listed went: a link loop and a dangling link, which Wine does not even
+# list. Nothing uses them, so the folder is not "in use": it stays, named as holding entries that were not listed,
+# never parked, and the record stays with its uninstaller (1603).
+seed_silent_unlisted_entries() {
+  ln -s loop "$install/Game/data/maps/loop"
+  ln -s not-there "$install/Game/data/maps/dangling"
+}
+caller_silent_unlisted_entries() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_unlisted_entries() { no_window_until_done; }
+check_silent_unlisted_entries() {
+  [ -L "$install/Game/data/maps/loop" ] && [ -L "$install/Game/data/maps/dangling" ] \
+    || fail "the links the case is about are not there"
+  expect_exit 1603
+  local log; log=$(log_lines uninstall.log)
+  grep 'holds entries that were not listed' <<< "$log" | grep -q 'maps: error 145' \
+    || fail "the log does not name the folder as holding entries that were not listed: $(grep -i 'maps' <<< "$log")"
+  grep 'maps' <<< "$log" | grep -qi 'in use' && fail "the folder was called in use: $(grep 'maps' <<< "$log")"
+  expect_gone "$install/Game/data/maps/file1.bin"
+  key_exists || fail "the install record was removed though a folder stays"
+  expect_there "$install/DeRovavuruv.exe"
+}
+
 # The game running, its folder recorded with a trailing backslash: the running file is found all the same.
 seed_silent_game_running_trailing_backslash() {
   "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games\Brisklane\' /f "${view[@]}" >/dev/null 2>&1
