@@ -7,6 +7,7 @@
 #include "app/private_folder.h"
 
 #include "app/portable/relocation_paths.h"
+#include "platform/administrators_only.h"
 #include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
@@ -28,37 +29,6 @@ constexpr DWORD kHeldSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // Enough to be unguessable and never to meet a name made before.
 constexpr size_t kRandomBytes = 16;
-
-std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
-{
-    std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
-    DWORD size = static_cast<DWORD>(sid.size());
-    if (!CreateWellKnownSid(type, nullptr, sid.data(), &size))
-        return {};
-    sid.resize(size);
-    return sid;
-}
-
-// Full control for Administrators and SYSTEM, inherited by what is made inside, and nothing else: the elevated
-// copy runs by its Administrators membership, and no user can read, change or replace anything in the folder.
-std::vector<BYTE> BuildPrivateFolderAcl()
-{
-    const std::vector<BYTE> administrators = WellKnownSid(WinBuiltinAdministratorsSid);
-    const std::vector<BYTE> system = WellKnownSid(WinLocalSystemSid);
-    if (administrators.empty() || system.empty())
-        return {};
-    const DWORD aceOverhead = sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD);
-    const DWORD size = sizeof(ACL) + 2 * aceOverhead + static_cast<DWORD>(administrators.size() + system.size());
-    std::vector<BYTE> acl(size);
-    PACL pacl = reinterpret_cast<PACL>(acl.data());
-    const DWORD inherit = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
-    if (!InitializeAcl(pacl, size, ACL_REVISION)
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS,
-                                  const_cast<BYTE*>(administrators.data()))
-        || !AddAccessAllowedAceEx(pacl, ACL_REVISION, inherit, FILE_ALL_ACCESS, const_cast<BYTE*>(system.data())))
-        return {};
-    return acl;
-}
 
 }  // namespace
 
@@ -94,17 +64,6 @@ ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made)
         return IsAt(folder.Get(), made.realFolder) ? std::move(folder) : ScopedHandle();
     }
     return ScopedHandle();
-}
-
-// The owner matters as much as the list: an owner may always rewrite the list.
-PrivateFolderSecurity::PrivateFolderSecurity()
-    : m_owner(WellKnownSid(WinBuiltinAdministratorsSid)), m_acl(BuildPrivateFolderAcl())
-{
-    m_valid = !m_owner.empty() && !m_acl.empty()
-        && InitializeSecurityDescriptor(&m_descriptor, SECURITY_DESCRIPTOR_REVISION)
-        && SetSecurityDescriptorOwner(&m_descriptor, m_owner.data(), FALSE)
-        && SetSecurityDescriptorDacl(&m_descriptor, TRUE, reinterpret_cast<PACL>(m_acl.data()), FALSE)
-        && SetSecurityDescriptorControl(&m_descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
 }
 
 }  // namespace derovavuruv

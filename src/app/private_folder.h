@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/own_private_folder.h"
+#include "platform/administrators_only.h"
 #include "platform/scoped_handle.h"
 
 #include <windows.h>
@@ -20,21 +21,7 @@ namespace derovavuruv {
 ScopedHandle MakePrivateFolder(const PrivatePlace& place, PrivateLocation& made);
 
 // Administrators as owner; full control for Administrators and SYSTEM, for the folder and what is made in it;
-// nothing else, and nothing inherited from the place. Non-copyable: the descriptor points into the object.
-class PrivateFolderSecurity {
-public:
-    PrivateFolderSecurity();
-    PrivateFolderSecurity(const PrivateFolderSecurity&) = delete;
-    PrivateFolderSecurity& operator=(const PrivateFolderSecurity&) = delete;
-
-    bool IsValid() const { return m_valid; }
-    PSECURITY_DESCRIPTOR Descriptor() { return m_valid ? &m_descriptor : nullptr; }
-
-private:
-    std::vector<BYTE> m_owner;
-    std::vector<BYTE> m_acl;
-    SECURITY_DESCRIPTOR m_descriptor{};
-    bool m_valid = false;
-};
+// nothing else, and nothing inherited from the place.
+using PrivateFolderSecurity = AdministratorsOnly;
 
 }  // namespace derovavuruv

@@ -1,5 +1,6 @@
 #include "engine/parking_folder.h"
 
+#include "platform/administrators_only.h"
 #include "platform/entry_open.h"
 #include "platform/held_folder.h"
 #include "platform/portable/path_text.h"
@@ -25,6 +26,16 @@ std::unique_ptr<ParkingFolder> ParkingFolder::Open(const std::wstring& realPath,
 
 Status ParkingFolder::MoveIn(HANDLE entry, std::wstring& movedTo)
 {
+    // Made ours before it arrives: an entry keeps its own access list when it is moved, and one that a user
+    // could change would let that user take it out of this folder again, or fill a parked folder with files
+    // that the restart then leaves behind. An entry that cannot be made ours is not moved.
+    BY_HANDLE_FILE_INFORMATION arriving{}, here{};
+    if (!::GetFileInformationByHandle(entry, &arriving) || !::GetFileInformationByHandle(m_folder.Get(), &here))
+        return Status::LastError();
+    if (arriving.dwVolumeSerialNumber != here.dwVolumeSerialNumber)
+        return Status::Win32(ERROR_NOT_SAME_DEVICE);
+    if (const Status ours = MakeAdministratorsOnly(entry); !ours.Ok())
+        return ours;
     Status renamed = Status::Win32(ERROR_FILE_EXISTS);
     for (int attempt = 0; attempt < 32 && (renamed.error == ERROR_FILE_EXISTS || renamed.error == ERROR_ALREADY_EXISTS);
          ++attempt) {

@@ -35,8 +35,9 @@ public:
     bool DeletesAtRestart() const { return m_atRestart == AtRestart::Deletes; }
 
     // Moves the file or folder the handle is open on (with DELETE access) into this folder under a fresh name,
-    // and checks from the handle that it arrived. Success and its new verbatim path, or the status
-    // (ERROR_NOT_SAME_DEVICE for an entry on another volume).
+    // having first given it this folder's security (administrators_only.h), and checks from the handle that it
+    // arrived. Success and its new verbatim path, or the status (ERROR_NOT_SAME_DEVICE for an entry on another
+    // volume, which is left untouched; the system's status where the entry cannot be made ours).
     Status MoveIn(HANDLE entry, std::wstring& movedTo);
 
     // Has a moved entry deleted at the next start, and this folder after it. Refused when that cannot be set up,

@@ -33,16 +33,20 @@ Trustee TrusteeOf(PSID sid)
     return trustedInstaller ? Trustee::TrustedInstaller : Trustee::Other;
 }
 
-// The owner and access list of what the handle is open on; false when they cannot be read.
-bool ReadSecurity(HANDLE handle, ObjectSecurity& security)
+}  // namespace
+
+bool ReadDescriptor(PSECURITY_DESCRIPTOR descriptor, ObjectSecurity& security)
 {
     PSID owner = nullptr;
     PACL list = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                          nullptr, &list, nullptr, &descriptor)
-        != ERROR_SUCCESS)
+    BOOL defaulted = FALSE;
+    BOOL present = FALSE;
+    if (!descriptor || !::GetSecurityDescriptorOwner(descriptor, &owner, &defaulted)
+        || !::GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted))
         return false;
+    if (!present)
+        list = nullptr;
+    security = ObjectSecurity{};
     security.owner = TrusteeOf(owner);
     security.hasAccessList = list != nullptr;
     for (DWORD index = 0; list && index < list->AceCount; ++index) {
@@ -69,8 +73,22 @@ bool ReadSecurity(HANDLE handle, ObjectSecurity& security)
         }
         security.entries.push_back(entry);
     }
-    ::LocalFree(descriptor);
     return true;
+}
+
+namespace {
+
+// The owner and access list of what the handle is open on; false when they cannot be read.
+bool ReadSecurity(HANDLE handle, ObjectSecurity& security)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, nullptr,
+                          nullptr, nullptr, nullptr, &descriptor)
+        != ERROR_SUCCESS)
+        return false;
+    const bool read = ReadDescriptor(descriptor, security);
+    ::LocalFree(descriptor);
+    return read;
 }
 
 bool MayOnlyBeChangedByAdministrators(const std::wstring& path, std::uint32_t rights)

@@ -4,6 +4,10 @@
 // any file of the computer. The access lists are read from the volume's root down to the entry itself.
 #pragma once
 
+#include "engine/portable/change_rights_rule.h"
+
+#include <windows.h>
+
 #include <string>
 
 namespace derovavuruv {
@@ -20,5 +24,10 @@ bool OnlyAdministratorsCanChange(const std::wstring& verbatimPath, const std::ws
 // folder made in it then stays where it was made. Adding to it may be open to everyone. False when anything
 // cannot be read.
 bool OnlyAdministratorsCanMoveEntriesOf(const std::wstring& verbatimFolder);
+
+// The owner and access list of a security descriptor as the rule reads them (change_rights_rule.h): a trustee it
+// does not know is anyone else, an entry of a kind it does not read grants everything. False when the
+// descriptor cannot be read.
+bool ReadDescriptor(PSECURITY_DESCRIPTOR descriptor, ObjectSecurity& security);
 
 }  // namespace derovavuruv
