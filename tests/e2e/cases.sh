@@ -478,6 +478,24 @@ caller_wait_other_drive() { caller_args 1 /WAIT '/LOG=C:\uninstall.log'; }
 drive_wait_other_drive() { confirm_and_finish; }
 check_wait_other_drive() { expect_held_then_gone; }
 
+# The install folder written as installers often write it, an expandable value with %SystemDrive%: expanded
+# with the uninstaller's own environment before it is judged (the launcher's folder too).
+seed_silent_expandable_location() {
+  "$WINE64" reg add "$key" /v InstallLocation /t REG_EXPAND_SZ /d '%SystemDrive%\Games\Brisklane' /f "${view[@]}" >/dev/null 2>&1
+  "$WINE64" reg add "$key" /v LauncherPath /t REG_EXPAND_SZ /d '%SystemDrive%\Games\Brisklane\Launcher' /f "${view[@]}" >/dev/null 2>&1
+  "$WINE64" reg query "$key" /v InstallLocation "${view[@]}" 2>/dev/null | tr -d '\r' \
+    | grep -q 'REG_EXPAND_SZ *%SystemDrive%\\Games\\Brisklane$' || fail "the record does not hold the expandable value"
+}
+caller_silent_expandable_location() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_expandable_location() { no_window_until_done; }
+check_silent_expandable_location() {
+  expect_exit 0
+  expect_install_gone_within_two_seconds
+  full_removal_checks
+  grep -q 'InstallLocation "C:\\Games\\Brisklane"' "$c/uninstall.log" \
+    || fail "the log does not show the expanded folder: $(grep 'install record' "$c/uninstall.log")"
+}
+
 # Without switches the first process still ends at once, and the window does the rest.
 seed_interactive_default() { :; }
 caller_interactive_default() { caller_args 1; }
