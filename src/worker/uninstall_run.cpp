@@ -302,8 +302,8 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
         FolderRemovalReport after;
         startedUninstaller.AfterCaller(ended, &parking, after);
         log.Line(L"after the caller " + std::wstring(ended ? L"ended" : L"did not end within 30 seconds")
-                 + L": the started uninstaller deleted: " + YesNo(after.filesRemoved != 0) + L", "
-                 + std::to_wstring(after.foldersRemoved) + L" folders removed");
+                 + L": the started uninstaller deleted: " + YesNo(after.filesRemoved != 0)
+                 + L"; folders removed after it: " + std::to_wstring(after.foldersRemoved));
         LogRemovalReport(log, after);
     }
     return outcome;
