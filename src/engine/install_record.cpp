@@ -1,11 +1,13 @@
 #include "engine/install_record.h"
 
 #include "platform/portable/path_text.h"
+#include "engine/portable/expandable_value.h"
 #include "engine/portable/product_key.h"
 #include "engine/portable/reg_value_text.h"
 #include "platform/scoped_handle.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace derovavuruv {
@@ -23,8 +25,27 @@ ScopedRegKey OpenRecordKey(const std::wstring& keyPath)
     return ScopedRegKey(opened);
 }
 
-// The value valueName of the open key as text, as ReadRegValue describes.
-std::wstring ReadValueOf(HKEY key, const std::wstring& valueName, const std::wstring& defaultText)
+// The uninstaller's own environment, which its expandable values are expanded with.
+std::optional<std::wstring> OwnVariable(const std::wstring& name)
+{
+    std::wstring value(64, L'\0');
+    for (;;) {
+        const DWORD length = ::GetEnvironmentVariableW(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
+        if (length == 0)
+            return std::nullopt;
+        if (length < value.size()) {
+            value.resize(length);
+            return value;
+        }
+        // Too small: length is the size needed, its NUL included.
+        value.assign(length, L'\0');
+    }
+}
+
+// The value valueName of the open key as text, as ReadRegValue describes. An expandable value whose expansion
+// is refused (expandable_value.h) gives defaultText, and refused is set when given.
+std::wstring ReadValueOf(HKEY key, const std::wstring& valueName, const std::wstring& defaultText,
+                         bool* refused = nullptr)
 {
     if (!key || valueName.empty())
         return defaultText;
@@ -57,7 +78,18 @@ std::wstring ReadValueOf(HKEY key, const std::wstring& valueName, const std::wst
         return defaultText;
     if (read > data.size())
         read = static_cast<DWORD>(data.size());
-    return RegValueText(type, buffer, read, defaultText);
+    const std::wstring text = RegValueText(type, buffer, read, std::wstring());
+    if (text.empty())
+        return defaultText;
+    if (type != REG_EXPAND_SZ)
+        return text;
+    const std::optional<std::wstring> expanded = ExpandedValue(text, &OwnVariable);
+    if (!expanded) {
+        if (refused)
+            *refused = true;
+        return defaultText;
+    }
+    return *expanded;
 }
 
 }  // namespace
@@ -95,8 +127,13 @@ std::unique_ptr<CInstallRecord> LoadInstallRecord()
     std::unique_ptr<CInstallRecord> record(new CInstallRecord());
     // One open for all the values: they come from one key, as it stood when it was opened.
     const ScopedRegKey key = OpenRecordKey(UninstallKeyPath(kProductKey));
+    bool refused = false;
     for (const Field& field : fields)
-        (*record).*field.member = ReadValueOf(key.Get(), field.valueName, std::wstring());
+        (*record).*field.member = ReadValueOf(key.Get(), field.valueName, std::wstring(), &refused);
+    // A value that cannot be expanded soundly leaves the record unusable as a whole, not just that field: an
+    // empty LauncherPath or GamePath would make the check for the running launcher or game find nothing.
+    if (refused)
+        record->InstallLocation.clear();
     return record;
 }
 

@@ -87,6 +87,27 @@ std::wstring YesNo(bool yes)
     return yes ? L"yes" : L"no";
 }
 
+// What a removal could not remove now, each entry with its status and where it waits, if anywhere.
+void LogRemovalReport(const RunLog& log, const FolderRemovalReport& report)
+{
+    for (const RemovalFailure& failure : report.failures)
+        log.Failure(L"not removed", failure.path, failure.status);
+    for (const RemovalFailure& inUse : report.scheduledForRestart)
+        log.Failure(inUse.movedTo.empty()
+                        ? L"in use, deleted at the next restart"
+                        : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
+                    inUse.path, inUse.status);
+    for (const RemovalFailure& inUse : report.leftInUse)
+        log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
+                    inUse.path, inUse.status);
+    for (const RemovalFailure& unlisted : report.notListed) {
+        if (unlisted.status.Ok())
+            log.Line(L"an entry that was not listed (made since, or not shown by the system), left: " + unlisted.path);
+        else
+            log.Failure(L"not removed, holds entries that were not listed", unlisted.path, unlisted.status);
+    }
+}
+
 // The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes.
 UINT __cdecl UninstallThreadProc(LPVOID pParam)
 {
@@ -197,6 +218,9 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     startedUninstaller.realPath = known ? started->Path() : std::wstring();
     if (startedUninstaller.realPath.empty() && caller)
         startedUninstaller.realPath = caller->ExecutablePath();
+    // Only the caller's own executable may be held in the install folder until the caller has ended.
+    startedUninstaller.callerWaits = caller && !startedUninstaller.realPath.empty()
+        && SamePathText(caller->ExecutablePath(), startedUninstaller.realPath);
 
     // The shortcuts and whether the record's key can go as a whole are settled before the started uninstaller
     // is let go of: what stays of them keeps it, as it keeps the record.
@@ -247,25 +271,14 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
         startedUninstaller.Leave();
     if (startedUninstaller.moved.IsValid())
         log.Line(L"the started uninstaller moved to " + startedUninstaller.movedTo);
+    if (startedUninstaller.HeldInPlace())
+        log.Failure(L"the started uninstaller cannot leave the install folder while its caller runs; held, and "
+                    L"deleted with its folders once the caller has ended",
+                    startedUninstaller.realPath, startedUninstaller.HeldBecause());
     log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
              + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, "
              + std::to_wstring(report.linksRemoved) + L" links");
-    for (const RemovalFailure& failure : report.failures)
-        log.Failure(L"not removed", failure.path, failure.status);
-    for (const RemovalFailure& inUse : report.scheduledForRestart)
-        log.Failure(inUse.movedTo.empty()
-                        ? L"in use, deleted at the next restart"
-                        : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
-                    inUse.path, inUse.status);
-    for (const RemovalFailure& inUse : report.leftInUse)
-        log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
-                    inUse.path, inUse.status);
-    for (const RemovalFailure& unlisted : report.notListed) {
-        if (unlisted.status.Ok())
-            log.Line(L"an entry that was not listed (made since, or not shown by the system), left: " + unlisted.path);
-        else
-            log.Failure(L"not removed, holds entries that were not listed", unlisted.path, unlisted.status);
-    }
+    LogRemovalReport(log, report);
     if (startedUninstaller.leftInPlace)
         log.Line(L"kept for a second run, as the install record names it: " + startedUninstaller.realPath);
 
@@ -287,12 +300,17 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     // The outcome is final here: the waiting caller is let go before its moved executable is waited for.
     if (services.session)
         services.session->Finish(outcome);
-    if (startedUninstaller.moved.IsValid()) {
-        // Outside the install now; once its program has ended it goes, or at the restart with this copy.
+    if (startedUninstaller.moved.IsValid() || startedUninstaller.HeldInPlace()) {
+        // Outside the install now, or held through the handle that deletes it: once its program has ended it
+        // goes. A caller that has been told ends at once; one that does not within the time leaves the file to
+        // the restart where that is safe, or where it is (the log says which).
         const bool ended = !caller || caller->WaitForEnd(30000);
-        if (!ended || !DeleteThroughHandle(startedUninstaller.moved.Get()).Ok())
-            // Moved only into the parking folder, so it was opened: this returns it.
-            parking.Get()->DeleteAtRestart(startedUninstaller.movedTo);
+        FolderRemovalReport after;
+        startedUninstaller.AfterCaller(ended, &parking, after);
+        log.Line(L"after the caller " + std::wstring(ended ? L"ended" : L"did not end within 30 seconds")
+                 + L": the started uninstaller deleted: " + YesNo(after.filesRemoved != 0)
+                 + L"; folders removed after it: " + std::to_wstring(after.foldersRemoved));
+        LogRemovalReport(log, after);
     }
     return outcome;
 }

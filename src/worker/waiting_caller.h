@@ -2,8 +2,10 @@
 // so that a deployment tool waiting for it learns what happened. Its own executable usually lies in the
 // install folder and runs until it is told: the copy removes everything else, then moves that executable out
 // of the install folder (into its private folder), finishes, tells the final exit code, waits for the caller
-// to end and deletes the moved executable. Where it cannot be moved, the caller is told after the last step
-// all the same, and its executable is what stays.
+// to end and deletes the moved executable. Where it cannot be moved there (another volume, or no private
+// folder), it is held where it is through a handle that deletes it, and goes with its folders once the caller
+// has ended, just the same (kept_for_last.h). Where another program holds it, the caller is told after the last
+// step all the same, and its executable is what stays.
 //
 // The channel is an unnamed event and an unnamed 4-byte mapping, made by the first process before it starts the
 // copy and handed to the copy by inheritance alone, their handle values told on its command line beside the

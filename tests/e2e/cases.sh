@@ -32,14 +32,14 @@ full_removal_checks() {
   key_exists && fail "the install record is still in the registry"
   expect_gone "$desktop/Brisklane.lnk"
   expect_gone "$startmenu/Brisklane.lnk"
-  expect_there "$c/Games/Keep/save.dat"
+  expect_there "$drive/Games/Keep/save.dat"
 }
 nothing_removed_checks() {
   expect_there "$install/Launcher/Brisklane.exe"
   expect_there "$install/Game/data/maps/file40.bin"
   key_exists || fail "the install record was removed"
   expect_there "$desktop/Brisklane.lnk"
-  expect_there "$c/Games/Keep/save.dat"
+  expect_there "$drive/Games/Keep/save.dat"
 }
 
 seed_full() { :; }
@@ -222,7 +222,10 @@ check_close_during_removal() { full_removal_checks; }
 
 # --- Unattended use: a deployment tool starts the uninstaller and reads its exit code -----------------------
 # caller.exe writes what such a tool sees to C:\caller.txt (tests/wine/programs/caller.cpp).
-caller_args() { printf '%s\n' 'C:\caller.txt' "$1" 'C:\Games\Brisklane' 'C:\Games\Brisklane\DeRovavuruv.exe'; shift; printf '%s\n' "$@"; }
+caller_args() {
+  local at="${DEMO_DRIVE:-C}:\Games\Brisklane"
+  printf '%s\n' 'C:\caller.txt' "$1" "$at" "$at\DeRovavuruv.exe"; shift; printf '%s\n' "$@"
+}
 caller_result() { tr -d '\r' < "$c/caller.txt" 2>/dev/null; }
 expect_exit() {  # the exit codes, sorted, one per started process
   local got; got=$(caller_result | sed -n 's/^exit \([0-9]*\) .*/\1/p' | sort | tr '\n' ' ')
@@ -499,6 +502,61 @@ seed_silent_log_in_install() { :; }
 caller_silent_log_in_install() { caller_args 1 /S '/LOG=C:\Games\Brisklane\uninstall.log'; }
 drive_silent_log_in_install() { no_window_until_done; }
 check_silent_log_in_install() { expect_exit 0; expect_install_gone_within_two_seconds; full_removal_checks; }
+
+# The installation on D:, a drive of its own file system, as games often lie on a second disk: the caller's
+# executable cannot be moved across volumes into the private folder (and under Wine there is no safe place to
+# leave it to), so it is held through the handle that deletes it, and goes with the install folder once the
+# caller has ended. Each case shows first that D: really is another file system, then that the move was refused.
+expect_other_file_system() {
+  [ "$(readlink "$WINEPREFIX/dosdevices/d:")" = ../drive_d ] || fail "D: is not the prefix's own drive_d"
+  [ "$(stat -c %d "$drive/")" != "$(stat -c %d "$c/")" ] \
+    || fail "D: lies on the file system of C: ($(stat -f -c %T "$drive/")): the case proves nothing"
+  [ -e "$c/d-seeded" ] || fail "the installation was not seeded onto D:"
+}
+expect_held_then_gone() {
+  expect_other_file_system
+  expect_exit 0
+  expect_install_gone_within_two_seconds
+  full_removal_checks
+  grep -q 'cannot leave the install folder while its caller runs.*D:.Games.Brisklane.DeRovavuruv.exe' "$c/uninstall.log" \
+    || fail "the log does not say that the caller's executable was held in place: $(grep -i 'started uninstaller' "$c/uninstall.log")"
+  grep -q 'after the caller ended: the started uninstaller deleted: yes' "$c/uninstall.log" \
+    || fail "the held executable was not deleted once the caller ended: $(grep -i 'after the caller' "$c/uninstall.log")"
+  [ "$(tr -d '\r' < "$c/uninstall.log" | sed -n 's/.*exit code \([0-9]*\)$/\1/p' | sort -u)" = 0 ] \
+    || fail "the copy and the caller ended with different codes: $(grep 'exit code' "$c/uninstall.log" | tr '\n' ' ')"
+}
+seed_on_second_drive() {
+  [ -e "$drive/Games/Brisklane/DeRovavuruv.exe" ] && [ ! -e "$c/Games/Brisklane" ] && : > "$c/d-seeded"
+}
+second_drive_silent_other_drive() { :; }
+seed_silent_other_drive() { seed_on_second_drive; }
+caller_silent_other_drive() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_other_drive() { no_window_until_done; }
+check_silent_other_drive() { expect_held_then_gone; }
+
+second_drive_wait_other_drive() { :; }
+seed_wait_other_drive() { seed_on_second_drive; }
+caller_wait_other_drive() { caller_args 1 /WAIT '/LOG=C:\uninstall.log'; }
+drive_wait_other_drive() { confirm_and_finish; }
+check_wait_other_drive() { expect_held_then_gone; }
+
+# The install folder written as installers often write it, an expandable value with %SystemDrive%: expanded
+# with the uninstaller's own environment before it is judged (the launcher's folder too).
+seed_silent_expandable_location() {
+  "$WINE64" reg add "$key" /v InstallLocation /t REG_EXPAND_SZ /d '%SystemDrive%\Games\Brisklane' /f "${view[@]}" >/dev/null 2>&1
+  "$WINE64" reg add "$key" /v LauncherPath /t REG_EXPAND_SZ /d '%SystemDrive%\Games\Brisklane\Launcher' /f "${view[@]}" >/dev/null 2>&1
+  "$WINE64" reg query "$key" /v InstallLocation "${view[@]}" 2>/dev/null | tr -d '\r' \
+    | grep -q 'REG_EXPAND_SZ *%SystemDrive%\\Games\\Brisklane$' || fail "the record does not hold the expandable value"
+}
+caller_silent_expandable_location() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_expandable_location() { no_window_until_done; }
+check_silent_expandable_location() {
+  expect_exit 0
+  expect_install_gone_within_two_seconds
+  full_removal_checks
+  grep -q 'InstallLocation "C:\\Games\\Brisklane"' "$c/uninstall.log" \
+    || fail "the log does not show the expanded folder: $(grep 'install record' "$c/uninstall.log")"
+}
 
 # Without switches the first process still ends at once, and the window does the rest.
 seed_interactive_default() { :; }

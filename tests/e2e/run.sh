@@ -22,7 +22,9 @@ failures=0 passes=0
 export E2E_ROOT=$root E2E_SHOTS=$shots E2E_PROGRAMS=$build/programs
 cat > "$build/e2e-lib.sh" <<'LIB'
 c=$WINEPREFIX/drive_c
-install=$c/Games/Brisklane
+# The drive the demo installation was seeded on (run.sh sets DEMO_DRIVE per case), as the bench's Linux path.
+drive=$WINEPREFIX/dosdevices/$(tr 'A-Z' 'a-z' <<< "${DEMO_DRIVE:-C}"):
+install=$drive/Games/Brisklane
 # The case runs as the bench's account, which may not write the build tree: winebench copies C:\artifacts out.
 E2E_SHOTS=$c/artifacts
 source "$E2E_ROOT/scripts/product-key.sh"
@@ -75,18 +77,25 @@ LIB
 
 # A case with a function caller_NAME is started as a deployment tool starts it: through caller.exe, with the
 # arguments that function prints one per line (see tests/wine/programs/caller.cpp); the others as a user
-# starts it, by the installed executable.
+# starts it, by the installed executable. A case with a function second_drive_NAME has its installation on
+# D:, a drive of its own file system (winebench --second-drive).
 source "$here/cases.sh"
 run_case() {  # name
   local name=$1
   echo "== e2e: $name"
-  local start='C:\Games\Brisklane\DeRovavuruv.exe' arguments=()
+  local bench_options=()
+  export DEMO_DRIVE=C
+  if declare -F "second_drive_$name" >/dev/null; then
+    DEMO_DRIVE=D
+    bench_options=(--second-drive)
+  fi
+  local start="$DEMO_DRIVE:\Games\Brisklane\DeRovavuruv.exe" arguments=()
   if declare -F "caller_$name" >/dev/null; then
     start='C:\bench\caller.exe'
     mapfile -t arguments < <("caller_$name")
   fi
   local out
-  out=$(CASE=$name "$root/scripts/winebench" --artifacts "$shots" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
+  out=$(CASE=$name "$root/scripts/winebench" "${bench_options[@]}" --artifacts "$shots" --copy "$E2E_PROGRAMS/sleeper.exe" --copy "$E2E_PROGRAMS/holder.exe" \
           --copy "$E2E_PROGRAMS/caller.exe" --copy "$E2E_PROGRAMS/key_access.exe" \
           --copy "$E2E_PROGRAMS/impostor.exe" --copy "$E2E_PROGRAMS/squatter.exe" \
           --seed "$root/scripts/demo-seed >/dev/null && source '$build/e2e-lib.sh' && source '$here/cases.sh' && seed_$name && ( (drive_$name; watchdog) > \"\$WINEPREFIX/drive_c/e2e-drive.log\" 2>&1 &)" \

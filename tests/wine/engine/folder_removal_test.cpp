@@ -727,10 +727,70 @@ TEST(FolderRemoval, TheWaitingCallersExecutableWaitsForItsOwnStage)
         ASSERT_TRUE(last.moved.IsValid());
         EXPECT_TRUE(ExistsAt(last.movedTo));
         running.End();
-        EXPECT_TRUE(derovavuruv::DeleteThroughHandle(last.moved.Get()).Ok());
-        last.moved.Close();
+        FolderRemovalReport after;
+        last.AfterCaller(true, &parking, after);
+        EXPECT_FALSE(last.moved.IsValid());
         EXPECT_FALSE(ExistsAt(last.movedTo));
+        EXPECT_EQ(after.filesRemoved, 1u);
+        EXPECT_TRUE(after.RemovedEverything()) << Describe(after);
         EXPECT_TRUE(PendingDeletionsIn(dir / L"Parking").empty());
+    }
+}
+
+// Where the caller's executable cannot leave the install folder (here: no parking folder at all; on another
+// volume than the parking folder alike), it is held through the handle that deletes it, with its folders, and
+// the rest is settled as if it had gone: once the caller has ended it goes, and the install folder after it.
+// A caller that does not end leaves it settled like any file in use, its folders with it; without a waiting
+// caller nothing holds it back, and it is settled so at once.
+TEST(FolderRemoval, TheWaitingCallersExecutableThatCannotMoveIsHeldUntilTheCallerEnds)
+{
+    enum class Caller { Ends, DoesNotEnd, DoesNotWait };
+    for (const Caller how : {Caller::Ends, Caller::DoesNotEnd, Caller::DoesNotWait}) {
+        SCOPED_TRACE(how == Caller::Ends             ? "the caller ends"
+                         : how == Caller::DoesNotEnd ? "it does not end"
+                                                     : "none waits");
+        ScratchFolder dir(L"caller-held");
+        const std::wstring install = dir / L"Brisklane";
+        ASSERT_TRUE(MakeInstall(install, {L"\\Tools", L"\\Game"}, {L"\\Tools\\helper.dll", L"\\Game\\game.exe"}));
+        const std::wstring caller = install + L"\\Tools\\Uninstall.exe";
+        RunningCopy running(caller);
+        ASSERT_TRUE(running.IsUp());
+        derovavuruv::LazyParkingFolder noParking(std::unique_ptr<derovavuruv::ParkingFolder>{});
+
+        InstallFolder folder = InstallFolder::Open(install, derovavuruv::GatherProtectedFolders());
+        derovavuruv::KeptForLast last;
+        last.realPath = Long(caller);
+        last.callerWaits = how != Caller::DoesNotWait;
+        FolderRemovalReport report = derovavuruv::RemoveInstallFolder(folder, &noParking, &last);
+        last.Remove(&noParking, report);
+        EXPECT_FALSE(last.moved.IsValid());
+        EXPECT_TRUE(Exists(caller));
+        EXPECT_FALSE(Exists(install + L"\\Game"));
+        if (how == Caller::DoesNotWait) {
+            EXPECT_FALSE(last.HeldInPlace());
+            ASSERT_EQ(report.leftInUse.size() + report.scheduledForRestart.size(), 1u) << Describe(report);
+            continue;
+        }
+        ASSERT_TRUE(last.HeldInPlace());
+        EXPECT_TRUE(report.RemovedEverything()) << Describe(report);
+        // Held with its folders: none can be renamed away meanwhile.
+        EXPECT_FALSE(MoveFileW((install + L"\\Tools").c_str(), (dir / L"Tools-away").c_str()));
+
+        if (how == Caller::Ends)
+            running.End();
+        FolderRemovalReport after;
+        last.AfterCaller(how == Caller::Ends, &noParking, after);
+        EXPECT_FALSE(last.HeldInPlace());
+        if (how == Caller::Ends) {
+            EXPECT_FALSE(Exists(install));
+            EXPECT_EQ(after.filesRemoved, 1u);
+            EXPECT_EQ(after.foldersRemoved, 2u);
+            EXPECT_TRUE(after.RemovedEverything()) << Describe(after);
+        } else {
+            EXPECT_TRUE(Exists(caller));
+            EXPECT_FALSE(after.NothingLeft() && after.scheduledForRestart.empty()) << Describe(after);
+            EXPECT_EQ(after.foldersRemoved, 0u);
+        }
     }
 }
 

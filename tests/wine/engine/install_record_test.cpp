@@ -107,6 +107,35 @@ TEST_F(InstallRecordTest, HalfRecordLoadsEverythingElse)
     }
 }
 
+// Installers write folders as expandable values ("%SystemDrive%\..."): they are judged as expanded here. One
+// value that cannot be expanded soundly leaves no usable record, whichever it is: an empty LauncherPath alone
+// would let the launcher's running go unseen.
+TEST_F(InstallRecordTest, ExpandableValuesAreExpandedAndARefusedOneLeavesNoRecord)
+{
+    wchar_t systemDrive[8] = {};
+    ASSERT_EQ(::GetEnvironmentVariableW(L"SystemDrive", systemDrive, 8), 2u);
+    auto putExpandable = [](const wchar_t* name, const std::wstring& text) {
+        ASSERT_TRUE(SetString(HKEY_LOCAL_MACHINE, kInstallRecordKeyPath, KEY_WOW64_32KEY, name, text, REG_EXPAND_SZ));
+    };
+    for (const FieldValue& field : kFullRecord)
+        Put(field.name, field.text);
+    putExpandable(L"InstallLocation", L"%SystemDrive%\\Games\\Brisklane");
+    putExpandable(L"LauncherPath", L"%SystemDrive%\\Games\\Brisklane\\Launcher");
+
+    std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->InstallLocation, std::wstring(systemDrive) + L"\\Games\\Brisklane");
+    EXPECT_EQ(record->LauncherPath, std::wstring(systemDrive) + L"\\Games\\Brisklane\\Launcher");
+    EXPECT_EQ(GetGameExePath(*record), std::wstring(systemDrive) + L"\\Games\\Brisklane\\Game\\Bin\\Play.exe");
+    EXPECT_EQ(record->LinkName, L"Brisklane");
+
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"DerovavuruvTestUnset", nullptr));
+    putExpandable(L"LauncherPath", L"%DerovavuruvTestUnset%\\Launcher");
+    record = LoadInstallRecord();
+    ASSERT_TRUE(record);
+    EXPECT_TRUE(record->InstallLocation.empty()) << testing::PrintToString(record->InstallLocation);
+}
+
 // The conversion rules are tested on the host; here the real registry calls feed them: buffer sizes, the
 // second read, data of odd lengths.
 TEST_F(InstallRecordTest, ReadRegValueConvertsWhatTheRegistryReallyHolds)
@@ -134,13 +163,24 @@ TEST_F(InstallRecordTest, ReadRegValueConvertsWhatTheRegistryReallyHolds)
     multi.insert(multi.end(), {0, 0});
     std::vector<std::uint8_t> odd = utf16(L"ab", false);
     odd.push_back('c');
+    // Expandable values take this process's own environment; a long value outgrows a first guess of its size.
+    const std::wstring longFolder = L"C:\\" + std::wstring(300, L'x');
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"DerovavuruvTestGames", L"D:\\Games"));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"DerovavuruvTestLong", longFolder.c_str()));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"DerovavuruvTestUnset", nullptr));
+    const std::wstring longExpanded = longFolder + L"\\Play";
 
     const Case cases[] = {
         {L"Sz", REG_SZ, utf16(L"C:\\Games", true), L"C:\\Games"},
         {L"SzNoNul", REG_SZ, utf16(L"Play", false), L"Play"},
         {L"SzOdd", REG_SZ, odd, L"abc"},
         {L"SzEmpty", REG_SZ, utf16(L"", true), L"<default>"},
-        {L"Expand", REG_EXPAND_SZ, utf16(L"%ProgramFiles%\\Play", true), L"%ProgramFiles%\\Play"},
+        {L"Expand", REG_EXPAND_SZ, utf16(L"%DerovavuruvTestGames%\\Play", true), L"D:\\Games\\Play"},
+        {L"ExpandLong", REG_EXPAND_SZ, utf16(L"%DerovavuruvTestLong%\\Play", true), longExpanded.c_str()},
+        {L"ExpandUnset", REG_EXPAND_SZ, utf16(L"%DerovavuruvTestUnset%\\Play", true), L"<default>"},
+        {L"ExpandMovesRoot", REG_EXPAND_SZ, utf16(L"C:\\Games\\%DerovavuruvTestGames%", true), L"<default>"},
+        // Only an expandable value is expanded.
+        {L"SzWithPercent", REG_SZ, utf16(L"%DerovavuruvTestGames%", true), L"%DerovavuruvTestGames%"},
         {L"Multi", REG_MULTI_SZ, multi, L"first"},
         {L"Binary", REG_BINARY, {0x0A, 0xFF}, L"0AFF"},
         {L"BinaryEmpty", REG_BINARY, {}, L"<default>"},
