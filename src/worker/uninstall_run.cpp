@@ -1,6 +1,7 @@
 #include "worker/uninstall_run.h"
 
 #include "engine/engine.h"
+#include "platform/child_entry.h"
 #include "platform/handle_delete.h"
 #include "platform/portable/path_text.h"
 #include "engine/portable/product_key.h"
@@ -194,6 +195,23 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
                          + L"), or holds it as the launcher's folder: no; counts as no install record");
         return UninstallOutcome::NoRecord;
     }
+    // A link at the recorded place (a games library moved to another drive behind a junction) that leads to the
+    // folder the started uninstaller really lies in: that folder is the install, removed under the same rules,
+    // and the link after it. The link alone would end the run with the launcher, the game and the uninstaller
+    // left in the target and no record to remove them.
+    std::wstring linkAtPlace;
+    if (installFolder.GetState() == InstallFolder::State::Link) {
+        const std::wstring target = RealPathFollowing(installFolder.EntryPath());
+        if (!target.empty()
+            && IsTiedToStartedUninstaller(target, startedFrom, LauncherFolderOf(*record), SamePathText)) {
+            linkAtPlace = installFolder.EntryPath();
+            installFolder = InstallFolder::Open(target, GatherProtectedFolders());
+            log.Line(L"check: the link leads to the started uninstaller's folder " + installFolder.Where() + L": "
+                     + StateText(installFolder.GetState()));
+            if (installFolder.GetState() == InstallFolder::State::Refused)
+                return UninstallOutcome::NoRecord;
+        }
+    }
     if (installFolder.GetState() == InstallFolder::State::Unreachable) {
         log.Failure(L"install folder not reached", record->InstallLocation, installFolder.Error());
         return UninstallOutcome::Unreachable;
@@ -265,6 +283,13 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     }
     post(WM_UNINSTALL_PROGRESS, 100, 100);
     FolderRemovalReport report = removal.RemoveFolders();
+    if (!linkAtPlace.empty()) {
+        const Status unlinked = DeleteLinkAt(linkAtPlace);
+        if (unlinked.Ok())
+            ++report.linksRemoved;
+        else if (!IsGone(unlinked))
+            report.failures.push_back({linkAtPlace, unlinked, {}});
+    }
     if (settleTheRest(report))
         startedUninstaller.Remove(&parking, report);
     else
