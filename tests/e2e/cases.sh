@@ -443,6 +443,64 @@ check_silent_outcome_names_taken() {
   full_removal_checks
 }
 
+# The games library moved to another place behind a link, the uninstaller started through it: the folder the
+# link leads to is the install, removed under the same rules, and then the link. Where the link cannot be
+# removed as a link (Wine), the record and the uninstaller it names stay, with 1603; never 0 with the install
+# left anywhere.
+seed_silent_linked_install() {
+  mkdir -p "$c/Library"
+  mv "$install" "$c/Library/Brisklane"
+  ln -s ../Library/Brisklane "$install"
+}
+caller_silent_linked_install() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_linked_install() { no_window_until_done; }
+check_silent_linked_install() {
+  local target=$c/Library/Brisklane
+  grep -q 'the link leads to the started uninstaller.s folder .*Library.Brisklane' <<< "$(log_lines uninstall.log)" \
+    || fail "the run did not follow the link to the started uninstaller's folder: $(log_lines uninstall.log | grep check)"
+  expect_gone "$target/Launcher"
+  expect_gone "$target/Game"
+  expect_gone "$desktop/Brisklane.lnk"
+  expect_there "$c/Games/Keep/save.dat"
+  if [ -L "$install" ]; then
+    expect_exit 1603
+    key_exists || fail "the install record was removed though the link stays"
+    expect_there "$target/DeRovavuruv.exe"
+    grep 'not removed' <<< "$(log_lines uninstall.log)" | grep -q 'Games.Brisklane' \
+      || fail "the log does not name the link that stayed"
+  else
+    expect_exit 0
+    expect_gone "$target"
+    key_exists && fail "the install record is still in the registry"
+  fi
+}
+
+# Under Wine there is no safe place, so every run's copy stays in the user's temporary folder. Three silent runs in
+# a row leave one: each copy removes those that earlier runs left and that nothing runs from. Each run's log shows
+# that it did hand over to a copy of its own.
+seed_silent_three_runs_one_copy() { :; }
+caller_silent_three_runs_one_copy() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_three_runs_one_copy() {
+  no_window_until_done
+  for run in 2 3; do
+    sleep 3
+    "$WINE" 'C:\bench\caller.exe' "C:\\caller$run.txt" 1 'C:\Games\Brisklane' 'C:\bench\DeRovavuruv.exe' /S \
+      "/LOG=C:\\uninstall$run.log" >/dev/null 2>&1
+  done
+}
+check_silent_three_runs_one_copy() {
+  expect_exit 0
+  full_removal_checks
+  local run
+  for run in "" 2 3; do
+    grep -q 'handed over to the copy' <<< "$(log_lines "uninstall$run.log")" || fail "run ${run:-1} made no copy"
+  done
+  local temp copies
+  temp=$(find "$c/users" -maxdepth 4 -type d -name Temp -path '*AppData/Local/Temp' | head -n1)
+  copies=$(find "$temp" -maxdepth 1 -type d -name "$product_key-*" | wc -l)
+  [ "$copies" = 1 ] || fail "$copies copies stayed in $temp: $(ls "$temp")"
+}
+
 # A folder still holds entries once all it listed went: a link loop and a dangling link, which Wine does not even
 # list. Nothing uses them, so the folder is not "in use": it stays, named as holding entries that were not listed,
 # never parked, and the record stays with its uninstaller (1603).
