@@ -32,7 +32,11 @@ int RunCopy(CWinApp& app, const UnattendedOptions& options)
 
     // At once, so that a copy closed at any point still goes at the next restart; on a thread of its own,
     // because its two registry writes need not hold up the window, and joined before the process ends.
-    std::thread restartCleanup([] { ScheduleCopyRemovalAtRestart(); });
+    // Outside the safe place this copy stays after the run; the ones earlier runs left beside it go now instead.
+    std::thread restartCleanup([] {
+        ScheduleCopyRemovalAtRestart();
+        RemoveEarlierCopies();
+    });
     struct Join {
         std::thread& thread;
         ~Join() { thread.join(); }

@@ -12,4 +12,12 @@ namespace derovavuruv {
 // the first of the two that could not be scheduled; the folder is tried whatever became of the copy.
 Status ScheduleCopyRemovalAtRestart();
 
+// When this process is the private copy outside the safe place (the user's %TEMP%), where it and its folder
+// stay after the run, removes the copies that earlier runs left there in the same way, so that at most one stays:
+// each folder of the private folders' form beside this copy's own that holds nothing but a "~un.bin" file which
+// no program runs from. Everything is reached through the held place by its single name, a link neither followed
+// nor removed; a folder that holds anything else, or whose copy runs or cannot be deleted, is left as it is.
+// Returns how many folders were removed.
+size_t RemoveEarlierCopies();
+
 }  // namespace derovavuruv

@@ -46,4 +46,28 @@ TEST(PrivateCopyRule, ACopyIsPrivateOnlyDirectlyInAKeyedFolderDirectlyInItsPlace
               L"\\\\?\\C:\\{K}-1");
 }
 
+// Only what a run makes is taken for an earlier run's folder: a leftover copy is removed by this name alone.
+TEST(PrivateCopyRule, APrivateFolderNameIsTheKeyADashAnd32LowerCaseHexDigits)
+{
+    const std::wstring digits = L"0123456789abcdef0123456789abcdef";
+    struct Case {
+        std::wstring name;
+        bool isPrivate;
+    };
+    const Case cases[] = {
+        {L"{K}-" + digits, true},
+        {L"{k}-" + digits, true},  // the key as the file system compares it
+        {L"{K}", false},           // the bare key of older versions: anyone could have made it
+        {L"{K}-" + digits.substr(1), false},
+        {L"{K}-" + digits + L"0", false},
+        {L"{K}-0123456789ABCDEF0123456789abcdef", false},  // never made in upper case
+        {L"{K}_" + digits, false},
+        {L"{K}-0123456789abcdef0123456789abcdeg", false},
+        {L"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(derovavuruv::IsPrivateFolderName(c.name, L"{K}", AsciiFoldedEqual), c.isPrivate)
+            << testing::PrintToString(c.name);
+}
+
 }  // namespace

@@ -20,4 +20,15 @@ std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::w
     return ours ? folder : std::wstring();
 }
 
+bool IsPrivateFolderName(const std::wstring& name, const std::wstring& productKey,
+                         bool (*equals)(const std::wstring&, const std::wstring&))
+{
+    constexpr size_t kDigits = 32;
+    const size_t keyLength = productKey.size();
+    if (name.size() != keyLength + 1 + kDigits || !equals(name.substr(0, keyLength), productKey)
+        || name[keyLength] != L'-')
+        return false;
+    return name.find_first_not_of(L"0123456789abcdef", keyLength + 1) == std::wstring::npos;
+}
+
 }  // namespace derovavuruv

@@ -16,4 +16,9 @@ std::wstring FolderOfPrivateCopy(const std::wstring& imageRealPath, const std::w
                                  const std::wstring& productKey,
                                  bool (*equals)(const std::wstring&, const std::wstring&));
 
+// A name of the form private folders are made with: the key, "-", and 32 lower-case hexadecimal digits. The key
+// is compared by equals; the digits exactly, as they are made.
+bool IsPrivateFolderName(const std::wstring& name, const std::wstring& productKey,
+                         bool (*equals)(const std::wstring&, const std::wstring&));
+
 }  // namespace derovavuruv
