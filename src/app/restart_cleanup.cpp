@@ -43,7 +43,8 @@ bool RemoveEarlierCopy(HANDLE place, const std::wstring& name, const std::wstrin
     });
     if (names.size() > 1 || !onlyAFile || (names.size() == 1 && !SamePathText(names[0], kCopyFileName)))
         return false;
-    const std::wstring folderNativeName = SystemOpensLinksThemselves() ? std::wstring() : NativeNameOf(folder.handle.Get());
+    const std::wstring folderNativeName
+        = SystemOpensLinksThemselves() ? std::wstring() : NativeNameOf(folder.handle.Get());
     ScopedHandle inUse;
     if (names.size() == 1 && !DeleteChildFile(folder.handle.Get(), kCopyFileName, folderNativeName, inUse).Ok())
         return false;

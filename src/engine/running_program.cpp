@@ -16,50 +16,132 @@ namespace {
 
 constexpr DWORD kIdentityAccess = FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 
-// The names below the install location that lead to the program, when its path lies below it; none otherwise.
-// Both are read as the system reads a path (doubled and trailing separators, "." and ".." resolved), so that
-// the record's own spelling does not decide.
-std::vector<std::wstring> NamesBelowInstall(const std::wstring& installLocation, const std::wstring& programPath)
+constexpr DWORD kTraverseAccess = FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+bool IsNotThereError(DWORD error)
 {
-    return NamesBelow(FullPathOf(programPath), WithoutTrailingSeparators(FullPathOf(installLocation)), SamePathText);
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-ScopedHandle OpenThroughFolder(HANDLE folder, const std::vector<std::wstring>& names)
+RecordedProgram Found(RecordedProgram::Found found)
 {
-    ScopedHandle current;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const bool last = i + 1 == names.size();
-        ScopedHandle next = OpenEntry({current.IsValid() ? current.Get() : folder, names[i],
-                                       last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, AtLink::OpenIt,
-                                       last ? EntryKind::File : EntryKind::Folder})
-                                .handle;
-        if (!next.IsValid())
-            return ScopedHandle();
-        current = std::move(next);
-    }
-    return current;
+    RecordedProgram program;
+    program.found = found;
+    return program;
 }
 
 }  // namespace
 
-ScopedHandle OpenRecordedProgram(const InstallFolder& folder, const std::wstring& installLocation,
-                                 const std::wstring& programPath)
+LauncherFolder LauncherFolder::Open(const std::wstring& launcherPath, const std::wstring& launcherRun)
 {
-    if (folder.GetState() == InstallFolder::State::Folder && folder.Handle() != nullptr
-        && folder.Handle() != INVALID_HANDLE_VALUE) {
-        const std::vector<std::wstring> names = NamesBelowInstall(installLocation, programPath);
-        if (!names.empty())
-            return OpenThroughFolder(folder.Handle(), names);
+    LauncherFolder folder;
+    if (launcherPath.empty() && launcherRun.empty()) {
+        folder.m_state = State::NotRecorded;
+        return folder;
     }
-    const std::wstring full = FullPathOf(programPath);
+    if (!IsQualifiedFolderText(launcherPath))
+        return folder;
+    // Read as the install folder's text is: separators at the end dropped, then the system's reading, which drops
+    // a trailing space or dot from the last name. Opened by that path rather than through its parent, which may
+    // be the install folder, held by now without delete sharing.
+    const std::wstring full = WithoutTrailingSeparators(FullPathOf(WithoutTrailingSeparators(launcherPath)));
     if (full.empty())
-        return ScopedHandle();
-    ScopedHandle program = OpenEntry({nullptr, VerbatimPath(full), kIdentityAccess, kShareAll, AtLink::Follow}).handle;
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!program.IsValid() || !::GetFileInformationByHandle(program.Get(), &info)
-        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return ScopedHandle();
+        return folder;
+    Opened held
+        = OpenEntry({nullptr, VerbatimPath(full), kTraverseAccess, kShareAll, AtLink::Follow, EntryKind::Folder});
+    if (!held.handle.IsValid()) {
+        // Plainly gone only where its parent is a folder that is there and holds no such name; a drive or a
+        // parent that is not there says nothing of what runs (and some systems call that "file not found" too).
+        const std::wstring parent = ParentFolderOf(full);
+        if (IsNotThereError(held.status.error) && !parent.empty()
+            && OpenEntry({nullptr, VerbatimPath(parent), kTraverseAccess, kShareAll, AtLink::Follow, EntryKind::Folder})
+                   .handle.IsValid())
+            folder.m_state = State::Gone;
+        return folder;
+    }
+    const std::wstring real = FinalPathOf(held.handle.Get());
+    if (real.empty())
+        return folder;
+    folder.m_handle = std::move(held.handle);
+    folder.m_realPath = real;
+    folder.m_state = State::Held;
+    return folder;
+}
+
+RecordedProgram OpenBelowFolder(HANDLE folder, const std::vector<std::wstring>& names)
+{
+    if (names.empty())
+        return Found(RecordedProgram::Found::Unresolved);
+    ScopedHandle current;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const bool last = i + 1 == names.size();
+        Opened next = OpenEntry({current.IsValid() ? current.Get() : folder, names[i],
+                                 last ? kIdentityAccess : FILE_TRAVERSE | SYNCHRONIZE, kShareAll, AtLink::OpenIt,
+                                 last ? EntryKind::Any : EntryKind::Folder});
+        if (!next.handle.IsValid()) {
+            // Not there, or a file where a folder of the way should be: nothing of that name can run from here.
+            // Any other refusal leaves the program untold.
+            const DWORD error = next.status.error;
+            const bool absent = IsNotThereError(error) || (!last && error == ERROR_DIRECTORY);
+            return Found(absent ? RecordedProgram::Found::Absent : RecordedProgram::Found::Unresolved);
+        }
+        current = std::move(next.handle);
+    }
+    // A folder at the program's name is no program.
+    if (IsRealFolder(current.Get()))
+        return Found(RecordedProgram::Found::Absent);
+    RecordedProgram program = Found(RecordedProgram::Found::There);
+    program.file = std::move(current);
     return program;
+}
+
+RecordedProgram OpenRecordedLauncher(const LauncherFolder& folder, const std::wstring& launcherRun)
+{
+    switch (folder.GetState()) {
+    case LauncherFolder::State::NotRecorded:
+        return Found(RecordedProgram::Found::NotRecorded);
+    case LauncherFolder::State::Gone:
+        return Found(RecordedProgram::Found::Absent);
+    case LauncherFolder::State::Unresolved:
+        return Found(RecordedProgram::Found::Unresolved);
+    case LauncherFolder::State::Held:
+        break;
+    }
+    std::vector<std::wstring> names;
+    if (!RecordedProgramNames(std::wstring(), launcherRun, names))
+        return Found(RecordedProgram::Found::Unresolved);
+    return OpenBelowFolder(folder.Handle(), names);
+}
+
+RecordedProgram OpenRecordedGame(const InstallFolder& folder, const std::wstring& gamePath, const std::wstring& gameRun)
+{
+    if (gamePath.empty() && gameRun.empty())
+        return Found(RecordedProgram::Found::NotRecorded);
+    std::vector<std::wstring> names;
+    if (!RecordedProgramNames(gamePath, gameRun, names))
+        return Found(RecordedProgram::Found::Unresolved);
+    switch (folder.GetState()) {
+    case InstallFolder::State::Gone:
+        return Found(RecordedProgram::Found::Absent);
+    case InstallFolder::State::Folder:
+        if (folder.Handle() != nullptr && folder.Handle() != INVALID_HANDLE_VALUE)
+            return OpenBelowFolder(folder.Handle(), names);
+        break;
+    case InstallFolder::State::Link: {
+        // The link alone goes; the game runs from where it leads.
+        Opened target
+            = OpenEntry({nullptr, folder.EntryPath(), kTraverseAccess, kShareAll, AtLink::Follow, EntryKind::Folder});
+        if (target.handle.IsValid())
+            return OpenBelowFolder(target.handle.Get(), names);
+        if (IsNotThereError(target.status.error))
+            return Found(RecordedProgram::Found::Absent);
+        break;
+    }
+    case InstallFolder::State::Refused:
+    case InstallFolder::State::Unreachable:
+        break;
+    }
+    return Found(RecordedProgram::Found::Unresolved);
 }
 
 bool IsProgramRunning(HANDLE program)

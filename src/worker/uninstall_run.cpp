@@ -12,6 +12,7 @@
 #include "resource.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace derovavuruv {
@@ -58,29 +59,57 @@ private:
     const UninstallLog* m_log;
 };
 
-// The real path of the folder the record names for the launcher; empty when it names none that can be opened.
-std::wstring LauncherFolderOf(const CInstallRecord& record)
-{
-    if (!IsQualifiedFolderText(record.LauncherPath))
-        return std::wstring();
-    const std::wstring full = WithoutTrailingSeparators(FullPathOf(record.LauncherPath));
-    return full.empty() ? std::wstring() : RealPathFollowing(VerbatimPath(full));
-}
-
-// Whether the folder is the started uninstaller's (install_location_rule.h): by where it really is, where a
+// How the folder is tied to the started uninstaller (install_location_rule.h): by where it really is, where a
 // link at its place leads, or, when it is not there, by the path the record names.
-bool IsLaunchersFolder(const InstallFolder& folder, const CInstallRecord& record, const std::wstring& startedFrom)
+Tie TieOf(const InstallFolder& folder, const CInstallRecord& record, const LauncherFolder& launcher,
+          const std::wstring& startedFrom)
 {
     std::wstring places[] = {folder.RealPath(), folder.EntryPath(), std::wstring()};
     if (folder.GetState() == InstallFolder::State::Link)
         places[2] = RealPathFollowing(folder.EntryPath());
     if (places[0].empty() && places[1].empty())
         places[0] = VerbatimPath(FullPathOf(record.InstallLocation));
-    const std::wstring launcherFolder = LauncherFolderOf(record);
-    for (const std::wstring& place : places)
-        if (!place.empty() && IsTiedToStartedUninstaller(place, startedFrom, launcherFolder, SamePathText))
-            return true;
-    return false;
+    for (const std::wstring& place : places) {
+        const Tie tie = place.empty() ? Tie::None
+                                      : TieToStartedUninstaller(place, startedFrom, launcher.RealPath(), SamePathText);
+        if (tie != Tie::None)
+            return tie;
+    }
+    return Tie::None;
+}
+
+// The folder above the launcher's may hold other things than the install (C:\Games, beside other games): it
+// goes only where the record agrees with itself. The launcher's folder (where the uninstaller lies, directly in
+// it, as the tie found) and the game's folder both lie directly in the held folder, and the recorded launcher
+// and game are there, found through it by name.
+bool RecordAgreesWithParent(const InstallFolder& folder, const LauncherFolder& launcher, const CInstallRecord& record)
+{
+    if (folder.GetState() != InstallFolder::State::Folder || launcher.GetState() != LauncherFolder::State::Held
+        || !IsGameFolderDirectlyIn(record.GamePath))
+        return false;
+    std::vector<std::wstring> launcherNames;
+    std::vector<std::wstring> gameNames;
+    if (!RecordedProgramNames(LastNameOf(launcher.RealPath()), record.LauncherRun, launcherNames)
+        || launcherNames.size() != 2 || !RecordedProgramNames(record.GamePath, record.GameRun, gameNames))
+        return false;
+    return OpenBelowFolder(folder.Handle(), launcherNames).found == RecordedProgram::Found::There
+        && OpenBelowFolder(folder.Handle(), gameNames).found == RecordedProgram::Found::There;
+}
+
+// What the running check found of a recorded program, for the log.
+const wchar_t* FoundText(const RecordedProgram& program, bool running)
+{
+    switch (program.found) {
+    case RecordedProgram::Found::NotRecorded:
+        return L"no (the record names none)";
+    case RecordedProgram::Found::Absent:
+        return L"no (not there)";
+    case RecordedProgram::Found::Unresolved:
+        return L"cannot be told (its folder or name does not lead to a real place): counts as running";
+    case RecordedProgram::Found::There:
+        break;
+    }
+    return running ? L"yes" : L"no";
 }
 
 std::wstring YesNo(bool yes)
@@ -187,41 +216,62 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
     if (comparing)
         log.Line(L"check: the started uninstaller holds the copy's own bytes: " + YesNo(known));
     const std::wstring startedFrom = known ? started->Folder() : std::wstring();
-    if (!IsLaunchersFolder(installFolder, *record, startedFrom)) {
-        const std::wstring why = started && !started->Refusal().empty() ? L" (" + started->Refusal() + L")" : L"";
-        log.Line(startedFrom.empty()
-                     ? L"check: the started uninstaller is not known" + why + L": counts as no install record"
-                     : L"check: install folder is where the uninstaller was started (" + startedFrom
-                         + L"), or holds it as the launcher's folder: no; counts as no install record");
-        return UninstallOutcome::NoRecord;
-    }
-    // A link at the recorded place (a games library moved to another drive behind a junction) that leads to the
-    // folder the started uninstaller really lies in: that folder is the install, removed under the same rules,
-    // and the link after it. The link alone would end the run with the launcher, the game and the uninstaller
-    // left in the target and no record to remove them.
     std::wstring linkAtPlace;
-    if (installFolder.GetState() == InstallFolder::State::Link) {
-        const std::wstring target = RealPathFollowing(installFolder.EntryPath());
-        if (!target.empty()
-            && IsTiedToStartedUninstaller(target, startedFrom, LauncherFolderOf(*record), SamePathText)) {
-            linkAtPlace = installFolder.EntryPath();
-            installFolder = InstallFolder::Open(target, GatherProtectedFolders());
-            log.Line(L"check: the link leads to the started uninstaller's folder " + installFolder.Where() + L": "
-                     + StateText(installFolder.GetState()));
-            if (installFolder.GetState() == InstallFolder::State::Refused)
-                return UninstallOutcome::NoRecord;
+    // The launcher's folder and the programs found in the folders are let go of before anything is removed: a
+    // handle left on them would keep them from going.
+    {
+        const LauncherFolder launcherFolder = LauncherFolder::Open(record->LauncherPath, record->LauncherRun);
+        const Tie tie = TieOf(installFolder, *record, launcherFolder, startedFrom);
+        if (tie == Tie::None) {
+            const std::wstring why = started && !started->Refusal().empty() ? L" (" + started->Refusal() + L")" : L"";
+            log.Line(startedFrom.empty()
+                         ? L"check: the started uninstaller is not known" + why + L": counts as no install record"
+                         : L"check: install folder is where the uninstaller was started (" + startedFrom
+                             + L"), or holds it as the launcher's folder: no; counts as no install record");
+            return UninstallOutcome::NoRecord;
         }
-    }
-    if (installFolder.GetState() == InstallFolder::State::Unreachable) {
-        log.Failure(L"install folder not reached", record->InstallLocation, installFolder.Error());
-        return UninstallOutcome::Unreachable;
-    }
-    for (const std::wstring& program : {GetLauncherExePath(*record), GetGameExePath(*record)}) {
-        const ScopedHandle file = OpenRecordedProgram(installFolder, record->InstallLocation, program);
-        const bool running = file.IsValid() && IsProgramRunning(file.Get());
-        log.Line(L"check: running " + program + L": " + (file.IsValid() ? YesNo(running) : L"no (not there)"));
-        if (running)
-            return UninstallOutcome::Busy;
+        // A link at the recorded place (a games library moved to another drive behind a junction) that leads to
+        // the folder the started uninstaller really lies in, or holds it as the launcher's folder: that folder is
+        // the install, judged and removed under the same rules, and the link after it. The link alone would end
+        // the run with the launcher, the game and the uninstaller left in the target and no record to remove them.
+        if (installFolder.GetState() == InstallFolder::State::Link) {
+            const std::wstring target = RealPathFollowing(installFolder.EntryPath());
+            if (!target.empty()
+                && TieToStartedUninstaller(target, startedFrom, launcherFolder.RealPath(), SamePathText) != Tie::None) {
+                linkAtPlace = installFolder.EntryPath();
+                installFolder = InstallFolder::Open(target, GatherProtectedFolders());
+                log.Line(L"check: the link leads to the started uninstaller's folder " + installFolder.Where() + L": "
+                         + StateText(installFolder.GetState()));
+                if (installFolder.GetState() == InstallFolder::State::Refused)
+                    return UninstallOutcome::NoRecord;
+            }
+        }
+        if (tie == Tie::LaunchersParent && !RecordAgreesWithParent(installFolder, launcherFolder, *record)) {
+            log.Line(
+                L"check: install folder holds the launcher's folder, where the uninstaller was started (" + startedFrom
+                + L"), but the launcher's and the game's folders and programs do not both lie directly in it as the "
+                  L"record names them: counts as no install record");
+            return UninstallOutcome::NoRecord;
+        }
+        if (installFolder.GetState() == InstallFolder::State::Unreachable) {
+            log.Failure(L"install folder not reached", record->InstallLocation, installFolder.Error());
+            return UninstallOutcome::Unreachable;
+        }
+        // The programs are looked for by name in the real folders, never by the record's joined text, which the
+        // system may read as another path than the folder's (a trailing space dropped from the folder's own name,
+        // kept in the middle of the program's path). One that cannot be told counts as running.
+        const std::pair<std::wstring, RecordedProgram> programs[] = {
+            {GetLauncherExePath(*record), OpenRecordedLauncher(launcherFolder, record->LauncherRun)},
+            {GetGameExePath(*record), OpenRecordedGame(installFolder, record->GamePath, record->GameRun)},
+        };
+        for (const auto& [path, program] : programs) {
+            const bool there = program.found == RecordedProgram::Found::There;
+            const bool running
+                = there ? IsProgramRunning(program.file.Get()) : program.found == RecordedProgram::Found::Unresolved;
+            log.Line(L"check: running " + path + L": " + FoundText(program, running));
+            if (running)
+                return UninstallOutcome::Busy;
+        }
     }
 
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;

@@ -541,6 +541,62 @@ check_silent_game_running_trailing_backslash() {
   expect_there "$install/Game/Game.exe"
 }
 
+# The install folder recorded with a trailing space, the game running: the system drops the space from the
+# folder's own name but keeps it in the middle of the game's path, so the game is looked for in the real folder.
+seed_silent_game_running_trailing_space() {
+  "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games\Brisklane ' /f "${view[@]}" >/dev/null 2>&1
+  cp "$E2E_PROGRAMS/sleeper.exe" "$install/Game/Game.exe"
+  "$WINE" 'C:\Games\Brisklane\Game\Game.exe' E2eGameUp 'C:\game-up' >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/game-up" ] && return; sleep 0.1; done
+  fail "the game did not start"
+}
+caller_silent_game_running_trailing_space() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_game_running_trailing_space() { no_window_until_done; pkill -f '^C:.Games.Brisklane.Game.Game[.]exe'; }
+check_silent_game_running_trailing_space() {
+  "$WINE64" reg query "$key" /v InstallLocation "${view[@]}" 2>/dev/null | tr -d '\r' | grep -q 'Brisklane $' \
+    || fail "the record was not given its trailing space"
+  expect_there "$c/game-up"
+  expect_exit 1618
+  nothing_removed_checks
+  expect_there "$install/Game/Game.exe"
+  grep -q 'Game.exe: yes' "$c/uninstall.log" || fail "the log does not name the game as running: $(grep 'check:' "$c/uninstall.log")"
+}
+
+# The same for the launcher's folder recorded with a trailing space, the launcher running.
+seed_silent_launcher_running_trailing_space() {
+  "$WINE64" reg add "$key" /v LauncherPath /d 'C:\Games\Brisklane\Launcher ' /f "${view[@]}" >/dev/null 2>&1
+  seed_launcher_running
+}
+caller_silent_launcher_running_trailing_space() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_launcher_running_trailing_space() { no_window_until_done; pkill -f '^C:.Games.Brisklane.Launcher.Brisklane[.]exe'; }
+check_silent_launcher_running_trailing_space() {
+  "$WINE64" reg query "$key" /v LauncherPath "${view[@]}" 2>/dev/null | tr -d '\r' | grep -q 'Launcher $' \
+    || fail "the record was not given its trailing space"
+  expect_there "$c/launcher-up"
+  expect_exit 1618
+  nothing_removed_checks
+  grep -q 'Brisklane.exe: yes' "$c/uninstall.log" || fail "the log does not name the launcher as running: $(grep 'check:' "$c/uninstall.log")"
+}
+
+# A record that names the folder above the install as the install folder and the uninstaller's own folder as
+# the launcher's: the tie to the started uninstaller holds, but the record does not agree with itself (no game
+# folder beside the launcher's), so C:\Games, with another game's save in C:\Games\Keep, stays whole.
+seed_silent_record_parent_of_launcher() {
+  "$WINE64" reg add "$key" /v InstallLocation /d 'C:\Games' /f "${view[@]}" >/dev/null 2>&1
+  "$WINE64" reg add "$key" /v LauncherPath /d 'C:\Games\Brisklane' /f "${view[@]}" >/dev/null 2>&1
+}
+caller_silent_record_parent_of_launcher() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_record_parent_of_launcher() { no_window_until_done; }
+check_silent_record_parent_of_launcher() {
+  "$WINE64" reg query "$key" /v LauncherPath "${view[@]}" 2>/dev/null | tr -d '\r' | grep -q 'Games\\Brisklane$' \
+    || fail "the record was not given the uninstaller's folder as the launcher's"
+  expect_exit 1605
+  nothing_removed_checks
+  expect_there "$install/DeRovavuruv.exe"
+  grep -q "holds the launcher's folder.*counts as no install record" "$c/uninstall.log" \
+    || fail "the log does not say that the record disagrees with itself: $(grep 'check:' "$c/uninstall.log")"
+}
+
 # The log asked through a link to a file of the system: refused, the file untouched, the uninstall as ever.
 seed_silent_log_link() {
   cp -p "$c/windows/win.ini" "$c/win.ini.before"

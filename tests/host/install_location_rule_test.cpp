@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cwctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -11,6 +13,7 @@ using derovavuruv::IsLoopbackServerName;
 using derovavuruv::IsQualifiedFolderText;
 using derovavuruv::IsRemovableRealFolder;
 using derovavuruv::ProtectedFolders;
+using derovavuruv::Tie;
 
 // Case folded for all of Unicode, as the system's ordinal comparison does; towupper in the C locale would fold
 // only A-Z.
@@ -147,45 +150,90 @@ TEST(InstallLocationRule, AFolderIsTheLaunchersOnlyWhenItHoldsTheStartedUninstal
         const wchar_t* install;
         const wchar_t* started;   // empty: the started uninstaller is not known
         const wchar_t* launcher;  // the real path of the record's LauncherPath; empty when it names none
-        bool tied;
+        Tie tie;
     };
     const wchar_t* const kInstall = L"\\\\?\\C:\\Games\\Brisklane";
     const wchar_t* const kLauncher = L"\\\\?\\C:\\Games\\Brisklane\\Launcher";
     const TieCase cases[] = {
-        {kInstall, kInstall, L"", true},
-        {kInstall, L"\\\\?\\c:\\games\\BRISKLANE", L"", true},
-        {L"C:\\Games\\Brisklane\\", kInstall, L"", true},
-        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"", true},
-        // The parent only of the launcher's own folder, as the record names it.
-        {kInstall, kLauncher, kLauncher, true},
-        {kInstall, kLauncher, L"\\\\?\\c:\\GAMES\\brisklane\\launcher\\", true},
-        {kInstall, kLauncher, L"", false},
-        {kInstall, kLauncher, L"\\\\?\\C:\\Games\\Brisklane\\Game", false},
-        {kInstall, L"\\\\?\\C:\\Games\\Brisklane\\Launcher\\bin", kLauncher, false},
-        {L"\\\\?\\C:\\Games", kLauncher, kLauncher, false},  // the grandparent
-        {L"\\\\?\\C:\\Games", kInstall, kLauncher, false},   // the launcher lies elsewhere
+        {kInstall, kInstall, L"", Tie::StartedFolder},
+        {kInstall, L"\\\\?\\c:\\games\\BRISKLANE", L"", Tie::StartedFolder},
+        {L"C:\\Games\\Brisklane\\", kInstall, L"", Tie::StartedFolder},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"\\\\?\\UNC\\fileserver\\games\\Brisklane", L"",
+         Tie::StartedFolder},
+        // The parent only of the launcher's own folder, as the record names it, and then only where the record
+        // agrees with itself, which is judged on the held folders.
+        {kInstall, kLauncher, kLauncher, Tie::LaunchersParent},
+        {kInstall, kLauncher, L"\\\\?\\c:\\GAMES\\brisklane\\launcher\\", Tie::LaunchersParent},
+        {kInstall, kLauncher, L"", Tie::None},
+        {kInstall, kLauncher, L"\\\\?\\C:\\Games\\Brisklane\\Game", Tie::None},
+        {kInstall, L"\\\\?\\C:\\Games\\Brisklane\\Launcher\\bin", kLauncher, Tie::None},
+        {L"\\\\?\\C:\\Games", kLauncher, kLauncher, Tie::None},  // the grandparent
+        {L"\\\\?\\C:\\Games", kInstall, kLauncher, Tie::None},   // the launcher lies elsewhere
         // Where the record says the launcher lies in the uninstaller's own folder, that folder's parent goes.
-        {L"\\\\?\\C:\\Games", kInstall, kInstall, true},
-        {L"\\\\?\\C:\\Games", kInstall, L"", false},
-        {L"\\\\?\\C:", L"\\\\?\\C:\\Launcher", L"\\\\?\\C:\\Launcher", false},  // never a root
+        {L"\\\\?\\C:\\Games", kInstall, kInstall, Tie::LaunchersParent},
+        {L"\\\\?\\C:\\Games", kInstall, L"", Tie::None},
+        {L"\\\\?\\C:", L"\\\\?\\C:\\Launcher", L"\\\\?\\C:\\Launcher", Tie::None},  // never a root
         {L"\\\\?\\UNC\\fileserver\\games", L"\\\\?\\UNC\\fileserver\\games\\L", L"\\\\?\\UNC\\fileserver\\games\\L",
-         false},
-        {L"\\\\?\\C:\\Games\\Other", kInstall, L"", false},            // another folder
-        {L"\\\\?\\C:\\Games\\Brisk", kInstall, L"", false},            // a name that starts alike
-        {L"\\\\?\\C:\\Games\\Brisklane\\Game", kInstall, L"", false},  // below it
-        {L"\\\\?\\D:\\Games\\Brisklane", kInstall, L"", false},
-        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", kInstall, L"", false},
+         Tie::None},
+        {L"\\\\?\\C:\\Games\\Other", kInstall, L"", Tie::None},            // another folder
+        {L"\\\\?\\C:\\Games\\Brisk", kInstall, L"", Tie::None},            // a name that starts alike
+        {L"\\\\?\\C:\\Games\\Brisklane\\Game", kInstall, L"", Tie::None},  // below it
+        {L"\\\\?\\D:\\Games\\Brisklane", kInstall, L"", Tie::None},
+        {L"\\\\?\\UNC\\fileserver\\games\\Brisklane", kInstall, L"", Tie::None},
         // Not known how it was started: nothing is the launcher's, a share no more than a local folder.
-        {kInstall, L"", L"", false},
-        {kInstall, L"", kInstall, false},
-        {L"\\\\fileserver\\games\\Brisklane", L"", L"", false},
-        {L"", kInstall, L"", false},
+        {kInstall, L"", L"", Tie::None},
+        {kInstall, L"", kInstall, Tie::None},
+        {L"\\\\fileserver\\games\\Brisklane", L"", L"", Tie::None},
+        {L"", kInstall, L"", Tie::None},
     };
     for (const TieCase& c : cases)
-        EXPECT_EQ(derovavuruv::IsTiedToStartedUninstaller(c.install, c.started, c.launcher, FoldedEqual), c.tied)
+        EXPECT_EQ(derovavuruv::TieToStartedUninstaller(c.install, c.started, c.launcher, FoldedEqual), c.tie)
             << testing::PrintToString(std::wstring(c.install)) << " started from "
             << testing::PrintToString(std::wstring(c.started)) << ", launcher in "
             << testing::PrintToString(std::wstring(c.launcher));
+}
+
+// The recorded programs are opened name by name below held folders: each name must mean the same there as in
+// the path the record's text joins, or the program is not told at all (and counts as possibly running).
+TEST(InstallLocationRule, ARecordedProgramIsNamedBelowItsFolderOnlyByNamesThatReadTheSameEverywhere)
+{
+    using Names = std::vector<std::wstring>;
+    struct NamesCase {
+        const wchar_t* below;
+        const wchar_t* run;
+        bool named;
+        Names names;
+        bool directlyIn;  // below, as GamePath, names a folder directly in the install folder
+    };
+    const NamesCase cases[] = {
+        {L"Game", L"Game.exe", true, {L"Game", L"Game.exe"}, true},
+        {L"Game\\Bin", L"Play.exe", true, {L"Game", L"Bin", L"Play.exe"}, false},
+        {L"\\Game/./Bin\\\\", L"Play.exe", true, {L"Game", L"Bin", L"Play.exe"}, false},
+        {L"Game\\", L"Game.exe", true, {L"Game", L"Game.exe"}, true},
+        {L"", L"Launcher.exe", true, {L"Launcher.exe"}, false},  // the folder itself
+        {L".", L"Launcher.exe", true, {L"Launcher.exe"}, false},
+        {L"Spiel und Spa\u00df", L"Start", true, {L"Spiel und Spa\u00df", L"Start"}, true},
+        // Read one way in the middle of a path and another at its end, or not a name inside the folder at all.
+        {L"Game ", L"Game.exe", false, {}, false},
+        {L"Game.", L"Game.exe", false, {}, false},
+        {L"Game", L"Game.exe ", false, {}, true},
+        {L"Game", L"Game.exe.", false, {}, true},
+        {L"..\\Other", L"Game.exe", false, {}, false},
+        {L"Game\\..", L"Game.exe", false, {}, false},
+        {L"C:\\Games\\Brisklane\\Game", L"Game.exe", false, {}, false},
+        {L"Game", L"Game.exe:stream", false, {}, true},
+        {L"Game", L"*.exe", false, {}, true},
+        {L"Game", L"Bin\\Game.exe", false, {}, true},
+        {L"Game", L"", false, {}, true},
+        {L"Game", L"..", false, {}, true},
+    };
+    for (const NamesCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.below)) + " " + testing::PrintToString(std::wstring(c.run)));
+        Names names = {L"left over"};
+        EXPECT_EQ(derovavuruv::RecordedProgramNames(c.below, c.run, names), c.named);
+        EXPECT_EQ(names, c.named ? c.names : Names{});
+        EXPECT_EQ(derovavuruv::IsGameFolderDirectlyIn(c.below), c.directlyIn);
+    }
 }
 
 }  // namespace

@@ -309,19 +309,55 @@ bool IsRemovableRealFolder(const std::wstring& realPath, const ProtectedFolders&
     return true;
 }
 
-bool IsTiedToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
-                                const std::wstring& launcherFolder, PathTextEquals equals)
+Tie TieToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
+                            const std::wstring& launcherFolder, PathTextEquals equals)
 {
     const std::wstring folder = Canonical(WithoutVerbatimPrefix(installRealPath));
     const std::wstring started = Canonical(WithoutVerbatimPrefix(startedFolder));
     if (folder.empty() || started.empty())
-        return false;
+        return Tie::None;
     if (IsSameFolder(folder, started, equals))
-        return true;
+        return Tie::StartedFolder;
     const std::wstring launcher = Canonical(WithoutVerbatimPrefix(launcherFolder));
     const size_t slash = started.rfind(L'\\');
-    return !launcher.empty() && IsSameFolder(started, launcher, equals) && slash != std::wstring::npos
+    const bool parent = !launcher.empty() && IsSameFolder(started, launcher, equals) && slash != std::wstring::npos
         && RootOf(started).length <= slash && IsSameFolder(folder, started.substr(0, slash), equals);
+    return parent ? Tie::LaunchersParent : Tie::None;
+}
+
+bool RecordedProgramNames(const std::wstring& below, const std::wstring& run, std::vector<std::wstring>& names)
+{
+    names.clear();
+    auto add = [&](const std::wstring& name) {
+        if (name.empty() || name == L".")
+            return true;
+        if (name == L".." || !IsPlainName(name) || name.back() == L'.' || name.back() == L' ')
+            return false;
+        names.push_back(name);
+        return true;
+    };
+    size_t start = 0;
+    while (start <= below.size()) {
+        size_t end = start;
+        while (end < below.size() && !IsSeparator(below[end]))
+            ++end;
+        if (!add(below.substr(start, end - start))) {
+            names.clear();
+            return false;
+        }
+        start = end + 1;
+    }
+    if (run.empty() || run == L"." || run.find_first_of(L"\\/") != std::wstring::npos || !add(run)) {
+        names.clear();
+        return false;
+    }
+    return true;
+}
+
+bool IsGameFolderDirectlyIn(const std::wstring& gamePath)
+{
+    std::vector<std::wstring> names;
+    return RecordedProgramNames(gamePath, L"run", names) && names.size() == 2;
 }
 
 }  // namespace derovavuruv

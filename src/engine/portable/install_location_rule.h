@@ -40,14 +40,33 @@ bool IsQualifiedFolderText(const std::wstring& recorded);
 bool IsRemovableRealFolder(const std::wstring& realPath, const ProtectedFolders& protectedFolders,
                            PathTextEquals equals);
 
-// The folder is the launcher's: the folder removed must be the one the started uninstaller lies in
-// (startedFolder, its real path), or the folder that holds that one where the uninstaller lies in the
-// launcher's own folder (launcherFolder, the real path of the record's LauncherPath; empty when it names
-// none). Any other folder, an ancestor further up included, counts as none; so does every folder when the
-// started uninstaller is not known, however the run was started. A share is thus removed only when the
-// uninstaller was started from inside it.
-bool IsTiedToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
-                                const std::wstring& launcherFolder, PathTextEquals equals);
+// How the folder to be removed is tied to the started uninstaller (startedFolder, its real path).
+enum class Tie {
+    // Any other folder, an ancestor further up included; so is every folder when the started uninstaller is not
+    // known, however the run was started. A share is thus removed only when the uninstaller was started from
+    // inside it.
+    None,
+    // The very folder the started uninstaller lies in.
+    StartedFolder,
+    // The folder that holds it, where the uninstaller lies in the launcher's own folder (launcherFolder, the
+    // real path of the record's LauncherPath; empty when it names none). Such a folder may hold other things
+    // than the install (C:\Games): it goes only where the record agrees with itself, which the caller checks on
+    // the held folders (IsGameFolderDirectlyIn, and the recorded programs there).
+    LaunchersParent,
+};
+Tie TieToStartedUninstaller(const std::wstring& installRealPath, const std::wstring& startedFolder,
+                            const std::wstring& launcherFolder, PathTextEquals equals);
+
+// The names that lead from a folder to a recorded program: those of below (a path relative to the folder,
+// GamePath; empty for the folder itself), then run (GameRun, LauncherRun). Separators of either kind, doubled
+// ones and "." are skipped, as the system skips them in the middle of a path. False where a name cannot be
+// opened by itself as the system would read the joined path: ".." (which climbs out of the folder), a drive or
+// stream colon, a wildcard, a name ending in a dot or a space (the system keeps those in the middle of a path
+// and drops them at its end, so that one text names two files), or an empty run.
+bool RecordedProgramNames(const std::wstring& below, const std::wstring& run, std::vector<std::wstring>& names);
+
+// GamePath names a folder directly in the install folder: exactly one name, by the rule above.
+bool IsGameFolderDirectlyIn(const std::wstring& gamePath);
 
 // "\\?\C:\x" gives "C:\x", "\\?\UNC\server\share\x" gives "\\server\share\x"; other text is returned unchanged.
 std::wstring WithoutVerbatimPrefix(const std::wstring& path);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,12 +15,34 @@ namespace {
 using namespace engine_test;
 using derovavuruv::InstallFolder;
 
-// The recorded program judged as the worker judges it: opened through the install folder held at installLocation.
-bool IsRecordedProgramRunning(const std::wstring& installLocation, const std::wstring& program)
+using derovavuruv::LauncherFolder;
+using derovavuruv::RecordedProgram;
+
+enum class Program { Launcher, Game };
+
+// The recorded program judged as the worker judges it: the game found below the install folder held at folder
+// (GamePath below, GameRun run), the launcher in the folder LauncherPath names (run its LauncherRun).
+std::string Judge(Program which, const std::wstring& folder, const std::wstring& below, const std::wstring& run)
 {
-    const InstallFolder folder = InstallFolder::Open(installLocation, derovavuruv::GatherProtectedFolders());
-    const ScopedHandle file = derovavuruv::OpenRecordedProgram(folder, installLocation, program);
-    return file.IsValid() && derovavuruv::IsProgramRunning(file.Get());
+    RecordedProgram program;
+    if (which == Program::Game) {
+        const InstallFolder install = InstallFolder::Open(folder, derovavuruv::GatherProtectedFolders());
+        program = derovavuruv::OpenRecordedGame(install, below, run);
+    } else {
+        const LauncherFolder launcher = LauncherFolder::Open(folder, run);
+        program = derovavuruv::OpenRecordedLauncher(launcher, run);
+    }
+    switch (program.found) {
+    case RecordedProgram::Found::NotRecorded:
+        return "not recorded";
+    case RecordedProgram::Found::Absent:
+        return "not there";
+    case RecordedProgram::Found::Unresolved:
+        return "cannot be told";
+    case RecordedProgram::Found::There:
+        break;
+    }
+    return derovavuruv::IsProgramRunning(program.file.Get()) ? "running" : "not running";
 }
 
 std::wstring ShortPathOf(const std::wstring& path)
@@ -98,41 +121,70 @@ TEST_F(RunningProgramTest, TheRunningFileIsFoundByAnySpellingOfTheRecordAndNoOth
     const bool defined = DefineDosDeviceW(0, L"S:", L"C:\\engine-tests") != FALSE;
     const bool substituted = defined && GetFileAttributesW(L"S:\\Run Here\\Napper.exe") != INVALID_FILE_ATTRIBUTES;
 
+    const std::wstring root = L"C:\\engine-tests";
+    const Program game = Program::Game;
+    const Program launcher = Program::Launcher;
     struct Case {
-        std::wstring installLocation;
-        std::wstring program;
-        bool running;
+        Program program;
+        std::wstring folder;  // InstallLocation for the game, LauncherPath for the launcher
+        std::wstring below;   // GamePath
+        std::wstring run;
+        const char* seen;
     };
     std::vector<Case> cases = {
-        {dir, dir + L"\\Napper.exe", true},
-        {dir + L"\\", dir + L"\\\\Napper.exe", true},  // a trailing backslash, joined as the record joins it
-        {L"c:\\ENGINE-TESTS\\run here", L"C:\\engine-tests\\RUN HERE\\napper.EXE", true},
-        {dir, dir + L"\\.\\Napper.exe", true},
-        {elsewhere.Path(), dir + L"\\Napper.exe", true},  // a launcher outside the install folder, by its path
-        {dir, dir + L"\\Napper.bin", false},              // the same name but for the extension is another file
-        {dir, dir + L"\\Napper", false},
-        {dir, dir + L"\\Idle.exe", false},        // the same program, another file that is not running
-        {dir, elsewhere / L"Napper.exe", false},  // the same name in another folder
-        {elsewhere.Path(), elsewhere / L"Napper.exe", false},
-        {dir, dir + L"\\Missing\\Napper.exe", false},
-        {dir, L"Napper.exe", false},
+        {game, dir, L"", L"Napper.exe", "running"},
+        {game, dir + L"\\", L"", L"Napper.exe", "running"},  // a trailing backslash
+        {game, L"c:\\ENGINE-TESTS\\run here", L"", L"napper.EXE", "running"},
+        {game, dir, L"\\.\\", L"Napper.exe", "running"},  // separators and "." lead nowhere else
+        // The system drops a trailing space or dot from the folder's own name, not from a name in the middle of a
+        // path: the text joined to the program's name would name a folder that is not there.
+        {game, dir + L" ", L"", L"Napper.exe", "running"},
+        {game, dir + L".", L"", L"Napper.exe", "running"},
+        {launcher, dir + L" ", L"", L"Napper.exe", "running"},
+        {launcher, dir + L"\\", L"", L"Napper.exe", "running"},
+        {launcher, L"c:\\ENGINE-TESTS\\run here", L"", L"napper.EXE", "running"},
+        // Names that read otherwise in the middle of a path, or that climb out: nothing can tell what runs.
+        {game, dir, L"Game ", L"Napper.exe", "cannot be told"},
+        {game, dir, L"", L"Napper.exe ", "cannot be told"},
+        {game, dir, L"..\\Run Here", L"Napper.exe", "cannot be told"},
+        {launcher, dir, L"", L"Napper.exe.", "cannot be told"},
+        // A launcher's folder that cannot be resolved to a real folder may hold it running.
+        {launcher, L"Q:\\Nowhere", L"", L"Napper.exe", "cannot be told"},
+        {launcher, L"Run Here", L"", L"Napper.exe", "cannot be told"},
+        {launcher, dir + L"\\Napper.exe", L"", L"Napper.exe", "cannot be told"},  // a file, not a folder
+        {launcher, L"", L"", L"Napper.exe", "cannot be told"},
+        {launcher, dir, L"", L"", "cannot be told"},
+        // Genuinely absent from a real folder, or the folder plainly gone: not running.
+        {game, dir, L"", L"Napper.bin", "not there"},  // the same name but for the extension is another file
+        {game, dir, L"", L"Napper", "not there"},
+        {game, dir, L"Missing", L"Napper.exe", "not there"},
+        {game, dir, L"Napper.exe", L"Napper.exe", "not there"},  // a file where the game's folder would be
+        {launcher, root + L"\\Missing", L"", L"Napper.exe", "not there"},
+        {game, dir, L"", L"Idle.exe", "not running"},  // the same program, another file that is not running
+        {game, elsewhere.Path(), L"", L"Napper.exe", "not running"},  // the same name in another folder
+        {launcher, elsewhere.Path(), L"", L"Napper.exe", "not running"},
+        {game, dir, L"", L"", "not recorded"},
+        {launcher, L"", L"", L"", "not recorded"},
     };
     if (!shortDir.empty() && shortDir != dir)
-        cases.push_back({shortDir, shortDir + L"\\Napper.exe", true});
+        cases.push_back({game, shortDir, L"", L"Napper.exe", "running"});
     else
         std::printf("note: this system gives the scratch folder no short name; that spelling was not tried\n");
     // seed.sh makes it from outside, as a junction would stand there on Windows.
-    if (GetFileAttributesW(L"C:\\links\\run\\via-link\\Napper.exe") != INVALID_FILE_ATTRIBUTES)
-        cases.push_back({L"C:\\links\\run\\via-link", L"C:\\links\\run\\via-link\\Napper.exe", true});
-    else
+    if (GetFileAttributesW(L"C:\\links\\run\\via-link\\Napper.exe") != INVALID_FILE_ATTRIBUTES) {
+        cases.push_back({game, L"C:\\links\\run\\via-link", L"", L"Napper.exe", "running"});
+        cases.push_back({launcher, L"C:\\links\\run\\via-link", L"", L"Napper.exe", "running"});
+    } else {
         std::printf("note: the folder link made by seed.sh is not there; that spelling was not tried\n");
+    }
     if (substituted)
-        cases.push_back({L"S:\\Run Here", L"S:\\Run Here\\Napper.exe", true});
+        cases.push_back({game, L"S:\\Run Here", L"", L"Napper.exe", "running"});
     else
         std::printf("note: a substituted drive letter does not lead anywhere here; that spelling was not tried\n");
     for (const Case& c : cases)
-        EXPECT_EQ(IsRecordedProgramRunning(c.installLocation, c.program), c.running)
-            << testing::PrintToString(c.installLocation) << " " << testing::PrintToString(c.program);
+        EXPECT_EQ(Judge(c.program, c.folder, c.below, c.run), c.seen)
+            << (c.program == game ? "game in " : "launcher in ") << testing::PrintToString(c.folder) << " "
+            << testing::PrintToString(c.below) << " " << testing::PrintToString(c.run);
     if (defined)
         DefineDosDeviceW(DDD_REMOVE_DEFINITION, L"S:", nullptr);
 }
@@ -140,7 +192,8 @@ TEST_F(RunningProgramTest, TheRunningFileIsFoundByAnySpellingOfTheRecordAndNoOth
 TEST_F(RunningProgramTest, NotRunningOnceEnded)
 {
     StopSleeper();
-    EXPECT_FALSE(IsRecordedProgramRunning(s_dir->Path(), s_program));
+    EXPECT_EQ(Judge(Program::Game, s_dir->Path(), L"", L"Napper.exe"), "not running");
+    EXPECT_EQ(Judge(Program::Launcher, s_dir->Path(), L"", L"Napper.exe"), "not running");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <string>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -473,6 +474,9 @@ TEST_F(UninstallRun, TheFolderMustBeTheStartedUninstallersOwnOrHoldItOnlyAsTheLa
         std::wstring recorded;
         std::wstring launcherPath;
         derovavuruv::UninstallOutcome outcome;
+        std::wstring gamePath = L"Game";
+        std::wstring gameRun = L"Game.exe";
+        std::wstring launcherRun = L"Launcher.exe";
     };
     const Case cases[] = {
         {"another product's folder", L"\\\\?\\" + kInstall, kOutside, kOutside,
@@ -486,14 +490,30 @@ TEST_F(UninstallRun, TheFolderMustBeTheStartedUninstallersOwnOrHoldItOnlyAsTheLa
         {"the started uninstaller not known", L"", kInstall, kInstall, derovavuruv::UninstallOutcome::NoRecord},
         {"the folder that holds the launcher's folder it lies in", L"\\\\?\\" + launcher, kInstall, launcher + L"\\",
          derovavuruv::UninstallOutcome::Removed},
+        // The folder above the launcher's goes only where the record agrees with itself: the launcher's and the
+        // game's folders directly in it, each with its recorded program.
+        {"the folder above it, holding it as the launcher's folder, no game beside it", L"\\\\?\\" + kInstall,
+         L"C:\\Games", kInstall, derovavuruv::UninstallOutcome::NoRecord},
+        {"the launcher's parent, the game's folder deeper down", L"\\\\?\\" + launcher, kInstall, launcher,
+         derovavuruv::UninstallOutcome::NoRecord, L"Game\\data", L"pak0.dat"},
+        {"the launcher's parent, the game's folder the parent itself", L"\\\\?\\" + launcher, kInstall, launcher,
+         derovavuruv::UninstallOutcome::NoRecord, L"", L"readme"},
+        {"the launcher's parent, the recorded game not there", L"\\\\?\\" + launcher, kInstall, launcher,
+         derovavuruv::UninstallOutcome::NoRecord, L"Game", L"Missing.exe"},
+        {"the launcher's parent, the recorded launcher not there", L"\\\\?\\" + launcher, kInstall, launcher,
+         derovavuruv::UninstallOutcome::NoRecord, L"Game", L"Game.exe", L"Missing.exe"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_shown.clear();
         SeedFiles();
         MakeFolder(launcher);
+        MakeFile(launcher + L"\\Launcher.exe");
         SeedRecord(c.recorded);
         Record(L"LauncherPath", c.launcherPath);
+        Record(L"LauncherRun", c.launcherRun);
+        Record(L"GamePath", c.gamePath);
+        Record(L"GameRun", c.gameRun);
         m_startedFrom = c.startedFrom;
         Run();
         EXPECT_EQ(m_outcome, c.outcome);
@@ -503,6 +523,7 @@ TEST_F(UninstallRun, TheFolderMustBeTheStartedUninstallersOwnOrHoldItOnlyAsTheLa
         } else {
             EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kKeyPath, KEY_WOW64_32KEY));
             EXPECT_TRUE(Exists(kInstall + L"\\Game\\Game.exe"));
+            EXPECT_TRUE(Exists(launcher + L"\\Launcher.exe"));
             EXPECT_TRUE(Exists(ShellFolder(CSIDL_DESKTOP) + L"\\Brisklane.lnk"));
         }
     }
@@ -683,22 +704,48 @@ TEST_F(UninstallRun, ARunningLauncherOrGameShowsTheRunningMessageAndRemovesNothi
     struct Case {
         const char* what;
         std::wstring recorded;
-        std::wstring running;
+        std::wstring launcherPath;
+        std::wstring running;  // empty: nothing runs
+        const char* logged;    // what the log says of the check that stopped the run
     };
     const Case cases[] = {
-        {"the launcher", kInstall, kInstall + L"\\Launcher.exe"},
+        {"the launcher", kInstall, kInstall, kInstall + L"\\Launcher.exe", "Launcher.exe: yes"},
         // The record's programs are joined to a trailing backslash: the very file is found all the same.
-        {"the game, recorded with a trailing backslash", kInstall + L"\\", kInstall + L"\\Game\\Game.exe"},
+        {"the game, recorded with a trailing backslash", kInstall + L"\\", kInstall, kInstall + L"\\Game\\Game.exe",
+         "Game.exe: yes"},
+        // The system drops a trailing space from a folder's own name, not from a name in the middle of a path:
+        // the programs are found in the real folders, not at the joined text.
+        {"the game, its install folder recorded with a trailing space", kInstall + L" ", kInstall,
+         kInstall + L"\\Game\\Game.exe", "Game.exe: yes"},
+        {"the launcher, its folder recorded with a trailing space", kInstall, kInstall + L"\\Game ",
+         kInstall + L"\\Game\\Launcher.exe", "Launcher.exe: yes"},
+        // Where the launcher's folder cannot be resolved to a real one, the launcher may be running there.
+        {"nothing, the launcher's folder on a drive that is not there", kInstall, L"Q:\\Brisklane", L"",
+         "cannot be told"},
+        {"nothing, the launcher's folder relative", kInstall, L"Launcher", L"", "cannot be told"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_shown.clear();
         SeedRecord(c.recorded);
+        Record(L"LauncherPath", c.launcherPath);
+        m_startedFrom = kInstall;
         SeedFiles();
-        RunningLauncher program(L"sleeper.exe", c.running);
-        ASSERT_TRUE(program.IsUp());
+        std::unique_ptr<RunningLauncher> program;
+        if (!c.running.empty()) {
+            program = std::make_unique<RunningLauncher>(L"sleeper.exe", c.running);
+            ASSERT_TRUE(program->IsUp());
+        }
+        const std::wstring logPath = L"C:\\uninstall-run-test.log";
+        DeleteFileW(logPath.c_str());
+        derovavuruv::UninstallSession session;
+        session.log = derovavuruv::UninstallLog(logPath, L"");
+        m_session = &session;
         const int result = Run();
+        m_session = nullptr;
         ExpectRunningMessageAndNothingRemoved(result, m_outcome);
+        EXPECT_TRUE(Exists(kInstall + L"\\Game\\data\\pak0.dat"));
+        EXPECT_NE(ReadAll(logPath).find(c.logged), std::string::npos) << ReadAll(logPath);
     }
 }
 
