@@ -1,5 +1,6 @@
 #include "engine/running_program.h"
 
+#include "platform/child_entry.h"
 #include "platform/entry_open.h"
 #include "platform/held_access.h"
 #include "platform/held_folder.h"
@@ -149,18 +150,29 @@ bool IsProgramRunning(HANDLE program)
     FileIdentity wanted;
     if (!ReadIdentity(program, wanted).Ok())
         return false;
+    const std::wstring programName = LastNameOf(FinalPathOf(program));
+    const auto sameName
+        = [&](const std::wstring& name) { return !programName.empty() && SamePathText(LastNameOf(name), programName); };
     ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
     for (BOOL more = snapshot.IsValid() && ::Process32FirstW(snapshot.Get(), &entry); more;
          more = ::Process32NextW(snapshot.Get(), &entry)) {
         const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
-        if (!process.IsValid())
+        if (!process.IsValid()) {
+            if (::GetLastError() == ERROR_ACCESS_DENIED && sameName(entry.szExeFile))
+                return true;
             continue;
-        const ScopedHandle image = OpenProcessImage(process.Get()).handle;
+        }
+        std::wstring imagePath;
+        const Opened image = OpenLocalProcessImage(process.Get(), imagePath);
         FileIdentity running;
-        if (image.IsValid() && ReadIdentity(image.Get(), running).Ok() && running == wanted)
+        if (image.status.Ok() && ReadIdentity(image.handle.Get(), running).Ok()) {
+            if (running == wanted)
+                return true;
+        } else if (!IsGone(image.status) && sameName(imagePath.empty() ? entry.szExeFile : imagePath)) {
             return true;
+        }
     }
     return false;
 }

@@ -82,10 +82,11 @@ RecordedProgram OpenRecordedGame(const InstallFolder& folder, const std::wstring
 // Absent when a name is not there; Unresolved when an open fails otherwise.
 RecordedProgram OpenBelowFolder(HANDLE folder, const std::vector<std::wstring>& names);
 
-// True when some running process was started from the file the handle is open on. A process whose image file
-// cannot be opened (the system's own processes, which have none; one that ended meanwhile; one that hides its
-// image from us) is passed over: such a process cannot be told from any other, and counting it as the
-// program would stop every uninstall. False, too, when the process list cannot be taken.
+// True when some running process was started from the file the handle is open on, judged by identity. A process
+// that cannot be judged so counts as running when its executable's file name is the program's: one whose image
+// cannot be opened (another user's program, out of an administrator's reach; one that hides its image from us)
+// or lies on a network path, which is never opened. Any other process that cannot be judged (the system's own,
+// which have no image; one that ended meanwhile) is passed over. False when the process list cannot be taken.
 bool IsProgramRunning(HANDLE program);
 
 }  // namespace derovavuruv

@@ -20,6 +20,12 @@ Status ImagePathOf(HANDLE process, std::wstring& path);
 // neither a held file nor the mapped image refuses the open.
 Opened OpenProcessImage(HANDLE process);
 
+// The process's image opened as OpenProcessImage opens it, but only where its recorded name lies on a local
+// drive: an image on a share, on a mapped network drive or named in a form without a drive is never opened
+// (opening it would make this process, with its rights, authenticate to whatever host the name leads to); then
+// ERROR_BAD_NETPATH. path is the recorded name in every case where it could be read.
+Opened OpenLocalProcessImage(HANDLE process, std::wstring& path);
+
 // This process's own executable file, held for reading and shared for reading only, so that while the handle
 // lives nobody can rename, replace, write or delete it; and proven to be the very file the system mapped as this
 // process's image. The recorded name only finds a candidate: whoever may rename the running file could have put
