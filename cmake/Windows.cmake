@@ -156,6 +156,11 @@ foreach(dir IN LISTS suite_dirs)
     continue()
   endif()
   set(target ${suite}_tests)
+  # The worker's tests check what a user would be told of each outcome: the window's column of the outcome
+  # table, which lives with the window, is compiled in beside the worker they link.
+  if(suite STREQUAL "worker")
+    list(APPEND suite_sources ${CMAKE_SOURCE_DIR}/src/ui/outcome_message.cpp)
+  endif()
   add_executable(${target} ${suite_sources} ${resource_script})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/wine)
   # A suite named after an area links that area; any other suite (end to end) links the whole program.

@@ -10,6 +10,7 @@
 #include "worker/uninstall_messages.h"
 #include "ui/msg_dlg.h"
 #include "ui/window_failure.h"
+#include "ui/outcome_message.h"
 #include "worker/uninstall_run.h"
 
 namespace derovavuruv {
@@ -383,8 +384,11 @@ void CDeRovavuruvDlg::OnUninstallStart()
     start.session = m_pSession;
     // The previous worker, if any, has posted its final state and is only returning: the start waits for
     // that, briefly. A worker that cannot start leaves the question as it was.
-    if (!StartUninstallWorker(start, m_workerThread).Ok())
+    auto forThread = std::make_unique<UninstallStart>(start);
+    if (!m_workerThread.Start(UninstallThreadProc, forThread.get()).Ok())
         return;
+    // From here the start is the thread's.
+    forThread.release();
     m_bWorkerRunning = true;
     CString reason;
     reason.LoadString(IDS_REMOVING);

@@ -183,16 +183,12 @@ namespace {
 
 WORD EventTypeOf(UninstallOutcome outcome)
 {
-    switch (outcome) {
-    case UninstallOutcome::Removed:
-    case UninstallOutcome::RemovedAtRestart:
-    case UninstallOutcome::UserClosed:
+    switch (RowOf(outcome).event) {
+    case OutcomeEvent::Information:
         return EVENTLOG_INFORMATION_TYPE;
-    case UninstallOutcome::NoRecord:
-    case UninstallOutcome::Busy:
+    case OutcomeEvent::Warning:
         return EVENTLOG_WARNING_TYPE;
-    case UninstallOutcome::Unreachable:
-    case UninstallOutcome::Failed:
+    case OutcomeEvent::Error:
         break;
     }
     return EVENTLOG_ERROR_TYPE;

@@ -9,8 +9,6 @@
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_session.h"
 
-#include "resource.h"
-
 #include <memory>
 #include <utility>
 #include <vector>
@@ -138,7 +136,8 @@ void LogRemovalReport(const RunLog& log, const FolderRemovalReport& report)
     }
 }
 
-// The thread's entry. pParam is an UninstallStart made with new, which the thread owns and deletes.
+}  // namespace
+
 UINT __cdecl UninstallThreadProc(LPVOID pParam)
 {
     const std::unique_ptr<UninstallStart> start(static_cast<UninstallStart*>(pParam));
@@ -154,33 +153,9 @@ UINT __cdecl UninstallThreadProc(LPVOID pParam)
     return 0;
 }
 
-}  // namespace
-
 BOOL WINAPI DiscardPost(HWND, UINT, WPARAM, LPARAM)
 {
     return TRUE;
-}
-
-UINT StopMessageOf(UninstallOutcome outcome)
-{
-    switch (outcome) {
-    case UninstallOutcome::Busy:
-        return IDS_PROGRAM_RUNNING;
-    // A folder that cannot be reached is told as no record: nothing of it can be removed from here.
-    case UninstallOutcome::NoRecord:
-    case UninstallOutcome::Unreachable:
-        return IDS_NO_INSTALL_RECORD;
-    // A removal that left something says so before the farewell: what waits for the restart, or that a second
-    // run finishes what stayed.
-    case UninstallOutcome::RemovedAtRestart:
-        return IDS_REMOVED_AT_RESTART;
-    case UninstallOutcome::Failed:
-        return IDS_SOMETHING_STAYED;
-    case UninstallOutcome::Removed:
-    case UninstallOutcome::UserClosed:
-        break;
-    }
-    return 0;
 }
 
 UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& services)
@@ -413,17 +388,6 @@ UninstallOutcome RunWithoutWindow(UninstallSession& session)
     const UninstallOutcome outcome = RunUninstall(nullptr, services);
     session.Settle(outcome);
     return outcome;
-}
-
-Status StartUninstallWorker(const UninstallStart& start, JoinableThread& worker)
-{
-    auto record = std::make_unique<UninstallStart>(start);
-    const Status status = worker.Start(UninstallThreadProc, record.get());
-    if (status.Ok()) {
-        // From here the record is the thread's.
-        record.release();
-    }
-    return status;
 }
 
 }  // namespace derovavuruv

@@ -2,10 +2,9 @@
 // messages of uninstall_messages.h, all posted, and the removal it runs. It knows the dialog by its window
 // handle alone (none in silent mode), is given, at its start, everything else it needs, and shows nothing: it
 // ends with an outcome, posts it with its final state, and whoever shows the user anything (the dialog, on its
-// own thread) asks StopMessageOf what to show for it.
+// own thread) asks StopMessageOf (ui/outcome_message.h) what to show for it.
 #pragma once
 
-#include "framework/win_thread.h"
 #include "platform/status.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/uninstall_session.h"
@@ -49,11 +48,6 @@ BOOL WINAPI DiscardPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // the last step.
 UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& services);
 
-// The string ID of the message that tells the user why a run stopped at a check, or that a run which ran to its
-// end left something (for the restart, or for a second run); 0 for a clean removal, which the farewell alone
-// tells, and for a window closed without removing.
-UINT StopMessageOf(UninstallOutcome outcome);
-
 // What a worker is given at its start. The thread keeps its own copy for the whole run, so that nothing
 // it reads belongs to the dialog, which may be gone before the worker ends.
 struct UninstallStart {
@@ -63,11 +57,11 @@ struct UninstallStart {
     std::shared_ptr<UninstallSession> session;
 };
 
-// Starts a worker on a copy of start in worker, once the thread worker held before has ended, and returns at
-// once; worker then waits for it as it goes. The status says why no thread could be started. The worker's
-// last act is its final state: WM_UNINSTALL_STATE with UNINSTALL_SUCCEEDED when the removal ran to its end,
-// UNINSTALL_FAILED when it stopped at a check, and the UninstallOutcome as lParam.
-Status StartUninstallWorker(const UninstallStart& start, JoinableThread& worker);
+// The worker thread's entry (for whoever owns the thread: the dialog). pParam is an UninstallStart made with new,
+// which the thread owns and deletes. Its last act is its final state: WM_UNINSTALL_STATE with
+// UNINSTALL_SUCCEEDED when the removal ran to its end, UNINSTALL_FAILED when it stopped at a check, and the
+// UninstallOutcome as lParam.
+UINT __cdecl UninstallThreadProc(LPVOID pParam);
 
 // Silent mode: the whole run on the calling thread, with no window and no message at any point; the outcome
 // is settled in the session too.

@@ -5,6 +5,7 @@
 #include "framework/cstring.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
+#include "ui/outcome_message.h"
 #include "worker/uninstall_run.h"
 #include "worker/uninstall_session.h"
 
