@@ -214,7 +214,7 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
             if (!target.empty()
                 && TieToStartedUninstaller(target, startedFrom, launcherFolder.RealPath(), SamePathText) != Tie::None) {
                 linkAtPlace = installFolder.EntryPath();
-                installFolder = InstallFolder::Open(target, GatherProtectedFolders());
+                installFolder = InstallFolder::Open(WithoutVerbatimPrefix(target), GatherProtectedFolders());
                 log.Line(L"check: the link leads to the started uninstaller's folder " + installFolder.Where() + L": "
                          + StateText(installFolder.GetState()));
                 if (installFolder.GetState() == InstallFolder::State::Refused)

@@ -478,7 +478,8 @@ check_silent_linked_install() {
 # Under Wine there is no safe place, so every run's copy stays in the user's temporary folder. Three silent runs in
 # a row leave one: each copy removes those that earlier runs left and that nothing runs from. Each run's log shows
 # that it did hand over to a copy of its own.
-seed_silent_three_runs_one_copy() { :; }
+# A process of the prefix keeps the bench waiting between the runs.
+seed_silent_three_runs_one_copy() { "$WINE" 'C:\bench\sleeper.exe' E2eKeepUp >/dev/null 2>&1 & }
 caller_silent_three_runs_one_copy() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
 drive_silent_three_runs_one_copy() {
   no_window_until_done
@@ -487,6 +488,7 @@ drive_silent_three_runs_one_copy() {
     "$WINE" 'C:\bench\caller.exe' "C:\\caller$run.txt" 1 'C:\Games\Brisklane' 'C:\bench\DeRovavuruv.exe' /S \
       "/LOG=C:\\uninstall$run.log" >/dev/null 2>&1
   done
+  "$WINE" taskkill /F /IM sleeper.exe >/dev/null 2>&1
 }
 check_silent_three_runs_one_copy() {
   expect_exit 0
@@ -496,7 +498,7 @@ check_silent_three_runs_one_copy() {
     grep -q 'handed over to the copy' <<< "$(log_lines "uninstall$run.log")" || fail "run ${run:-1} made no copy"
   done
   local temp copies
-  temp=$(find "$c/users" -maxdepth 4 -type d -name Temp -path '*AppData/Local/Temp' | head -n1)
+  temp=$(find "$c/users" -maxdepth 4 -type d -name Temp | head -n1)
   copies=$(find "$temp" -maxdepth 1 -type d -name "$product_key-*" | wc -l)
   [ "$copies" = 1 ] || fail "$copies copies stayed in $temp: $(ls "$temp")"
 }
