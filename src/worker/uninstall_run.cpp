@@ -1,61 +1,21 @@
 #include "worker/uninstall_run.h"
 
 #include "engine/engine.h"
-#include "platform/child_entry.h"
-#include "platform/handle_delete.h"
-#include "platform/portable/path_text.h"
 #include "engine/portable/product_key.h"
+#include "platform/child_entry.h"
+#include "platform/portable/path_text.h"
+#include "worker/run_log_lines.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_session.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace derovavuruv {
 namespace {
-
-const wchar_t* StateText(InstallFolder::State state)
-{
-    switch (state) {
-    case InstallFolder::State::Refused:
-        return L"must not be removed as a whole: counts as no install record";
-    case InstallFolder::State::Gone:
-        return L"already removed (its parent folder is there, it is not): the record and the shortcuts are cleaned";
-    case InstallFolder::State::Unreachable:
-        return L"cannot be reached (its drive or parent folder is not there, or it cannot be opened): "
-               L"nothing is removed and the install record is kept";
-    case InstallFolder::State::Link:
-        return L"a link: the link alone is removed";
-    case InstallFolder::State::Folder:
-        break;
-    }
-    return L"a folder that may be removed";
-}
-
-class RunLog {
-public:
-    explicit RunLog(const UninstallServices& services) : m_log(services.session ? &services.session->log : nullptr) {}
-    void Line(const std::wstring& text) const
-    {
-        if (m_log)
-            m_log->Line(text);
-    }
-    void Failure(const std::wstring& what, const std::wstring& path, DWORD error) const
-    {
-        if (m_log)
-            m_log->Failure(what, path, error);
-    }
-    void Failure(const std::wstring& what, const std::wstring& path, const Status& status) const
-    {
-        if (m_log)
-            m_log->Failure(what, path, status);
-    }
-
-private:
-    const UninstallLog* m_log;
-};
 
 // How the folder is tied to the started uninstaller (install_location_rule.h): by where it really is, where a
 // link at its place leads, or, when it is not there, by the path the record names.
@@ -94,47 +54,239 @@ bool RecordAgreesWithParent(const InstallFolder& folder, const LauncherFolder& l
         && OpenBelowFolder(folder.Handle(), gameNames).found == RecordedProgram::Found::There;
 }
 
-// What the running check found of a recorded program, for the log.
-const wchar_t* FoundText(const RecordedProgram& program, bool running)
-{
-    switch (program.found) {
-    case RecordedProgram::Found::NotRecorded:
-        return L"no (the record names none)";
-    case RecordedProgram::Found::Absent:
-        return L"no (not there)";
-    case RecordedProgram::Found::Unresolved:
-        return L"cannot be told (its folder or name does not lead to a real place): counts as running";
-    case RecordedProgram::Found::There:
-        break;
+// One run's stages and what they hand on to each other. Each stage returns the outcome to stop with, or nothing
+// to go on; RunUninstall lists them in their order.
+class UninstallStages {
+public:
+    UninstallStages(HWND dialogWindow, const UninstallServices& services)
+        : m_dialogWindow(dialogWindow), m_services(services), m_log(services.session),
+          m_caller(services.session ? services.session->caller.get() : nullptr), m_parking(&OpenOwnParkingFolder)
+    {}
+
+    void Post(UINT message, WPARAM wParam, LPARAM lParam) const
+    {
+        PostReliably(m_dialogWindow, message, wParam, lParam, m_services.post);
     }
-    return running ? L"yes" : L"no";
-}
 
-std::wstring YesNo(bool yes)
-{
-    return yes ? L"yes" : L"no";
-}
+    // The record, as one open of its key reads it. The shortcut's name is joined to three folders: one with a
+    // path in it could reach out of them.
+    std::optional<UninstallOutcome> ReadRecord()
+    {
+        m_record = LoadInstallRecord();
+        m_log.RecordRead(*m_record);
+        if (m_record->InstallLocation.empty() || !IsSingleName(m_record->LinkName)) {
+            m_log.RecordUnusable();
+            return UninstallOutcome::NoRecord;
+        }
+        return std::nullopt;
+    }
 
-// What a removal could not remove now, each entry with its status and where it waits, if anywhere.
-void LogRemovalReport(const RunLog& log, const FolderRemovalReport& report)
-{
-    for (const RemovalFailure& failure : report.failures)
-        log.Failure(L"not removed", failure.path, failure.status);
-    for (const RemovalFailure& inUse : report.scheduledForRestart)
-        log.Failure(inUse.movedTo.empty()
-                        ? L"in use, deleted at the next restart"
-                        : L"in use, moved to " + inUse.movedTo + L" and deleted from there at the next restart",
-                    inUse.path, inUse.status);
-    for (const RemovalFailure& inUse : report.leftInUse)
-        log.Failure(L"in use outside a safe place, not removed (others could change its path before a restart)",
-                    inUse.path, inUse.status);
-    for (const RemovalFailure& unlisted : report.notListed) {
-        if (unlisted.status.Ok())
-            log.Line(L"an entry that was not listed (made since, or not shown by the system), left: " + unlisted.path);
+    // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
+    // drive, a share or a system folder counts as no record.
+    std::optional<UninstallOutcome> JudgeFolder()
+    {
+        m_installFolder.emplace(InstallFolder::Open(m_record->InstallLocation, GatherProtectedFolders()));
+        m_log.FolderJudged(*m_installFolder);
+        if (m_installFolder->GetState() == InstallFolder::State::Refused)
+            return UninstallOutcome::NoRecord;
+        return std::nullopt;
+    }
+
+    // The folder must be the one the started uninstaller really lies in, or the one above the launcher's folder it
+    // lies in where the record agrees with itself. The handed file's bytes are compared once per copy, here rather
+    // than before the window, and the handle is closed with it: a later run after a stopped check keeps what
+    // this one found.
+    std::optional<UninstallOutcome> ConfirmStartedUninstaller()
+    {
+        StartedUninstaller* const started = m_services.startedUninstaller;
+        const bool comparing = started && started->AwaitsComparison();
+        m_known = started && started->Confirm();
+        if (comparing)
+            m_log.BytesCompared(m_known);
+        m_startedFrom = m_known ? started->Folder() : std::wstring();
+        // Held only for the checks: a handle left on the launcher's folder would keep it from going.
+        m_launcherFolder.emplace(LauncherFolder::Open(m_record->LauncherPath, m_record->LauncherRun));
+        const Tie tie = TieOf(*m_installFolder, *m_record, *m_launcherFolder, m_startedFrom);
+        if (tie == Tie::None) {
+            m_log.NotTied(m_startedFrom, started ? started->Refusal() : std::wstring());
+            return UninstallOutcome::NoRecord;
+        }
+        // A link at the recorded place (a games library moved to another drive behind a junction) that leads to
+        // the folder the started uninstaller really lies in, or holds it as the launcher's folder: that folder is
+        // the install, judged and removed under the same rules, and the link after it. The link alone would end
+        // the run with the launcher, the game and the uninstaller left in the target and no record to remove them.
+        if (m_installFolder->GetState() == InstallFolder::State::Link) {
+            const std::wstring target = RealPathFollowing(m_installFolder->EntryPath());
+            if (!target.empty()
+                && TieToStartedUninstaller(target, m_startedFrom, m_launcherFolder->RealPath(), SamePathText)
+                    != Tie::None) {
+                m_linkAtPlace = m_installFolder->EntryPath();
+                m_installFolder.emplace(InstallFolder::Open(WithoutVerbatimPrefix(target), GatherProtectedFolders()));
+                m_log.LinkFollowed(*m_installFolder);
+                if (m_installFolder->GetState() == InstallFolder::State::Refused)
+                    return UninstallOutcome::NoRecord;
+            }
+        }
+        if (tie == Tie::LaunchersParent && !RecordAgreesWithParent(*m_installFolder, *m_launcherFolder, *m_record)) {
+            m_log.ParentDisagrees(m_startedFrom);
+            return UninstallOutcome::NoRecord;
+        }
+        if (m_installFolder->GetState() == InstallFolder::State::Unreachable) {
+            m_log.FolderNotReached(m_record->InstallLocation, m_installFolder->Error());
+            return UninstallOutcome::Unreachable;
+        }
+        return std::nullopt;
+    }
+
+    // The launcher and the game are looked for by name in the real folders, never by the record's joined text,
+    // which the system may read as another path than the folder's (a trailing space dropped from the folder's own
+    // name, kept in the middle of the program's path). One that cannot be told counts as running.
+    std::optional<UninstallOutcome> NothingRuns()
+    {
+        const LauncherFolder launcherFolder = std::move(*m_launcherFolder);
+        m_launcherFolder.reset();
+        const std::pair<std::wstring, RecordedProgram> programs[] = {
+            {GetLauncherExePath(*m_record), OpenRecordedLauncher(launcherFolder, m_record->LauncherRun)},
+            {GetGameExePath(*m_record), OpenRecordedGame(*m_installFolder, m_record->GamePath, m_record->GameRun)},
+        };
+        for (const auto& [path, program] : programs) {
+            const bool there = program.found == RecordedProgram::Found::There;
+            const bool running
+                = there ? IsProgramRunning(program.file.Get()) : program.found == RecordedProgram::Found::Unresolved;
+            m_log.ProgramChecked(path, program, running);
+            if (running)
+                return UninstallOutcome::Busy;
+        }
+        return std::nullopt;
+    }
+
+    // Lists, then removes the folder's contents; the started uninstaller and its folders are left for their own
+    // stage. Progress is the only thing told meanwhile: the bar's range once the listing is done, each file
+    // handled, and full before the folders go.
+    std::optional<UninstallOutcome> RemoveTree()
+    {
+        // The started uninstaller is what the record names and what a second run is started from: it is left for
+        // last and goes only once nothing else stays, right before the record. A caller that waits runs from it
+        // until it is told the outcome: moved out of the install folder then, or held where it is, so that the
+        // outcome it is told is the final one.
+        m_startedUninstaller.realPath = m_known ? m_services.startedUninstaller->Path() : std::wstring();
+        if (m_startedUninstaller.realPath.empty() && m_caller)
+            m_startedUninstaller.realPath = m_caller->ExecutablePath();
+        // Only the caller's own executable may be held in the install folder until the caller has ended.
+        m_startedUninstaller.callerWaits = m_caller && !m_startedUninstaller.realPath.empty()
+            && SamePathText(m_caller->ExecutablePath(), m_startedUninstaller.realPath);
+
+        FolderRemoval removal = ListFolderTree(*m_installFolder, &m_parking,
+                                               m_startedUninstaller.realPath.empty() ? nullptr : &m_startedUninstaller);
+        const size_t files = removal.FileCount();
+        m_log.Listed(files);
+        Post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
+        // A report at most every 50 ms, and always for the last file: twenty moves a second look smooth, and
+        // each report costs the dialog's thread a repaint and a screen-reader event, work that competes with the
+        // deletions for the system (under Wine for its one server): reported at every screen refresh (15 ms),
+        // a removal of 20,000 files under Wine took a third longer than at this pace.
+        DWORD lastReport = ::GetTickCount();
+        for (size_t file = 0; file < files; ++file) {
+            removal.ForceDeleteFile(file);
+            const DWORD now = ::GetTickCount();
+            if (file + 1 == files || now - lastReport >= 50) {
+                Post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(file + 1), static_cast<LPARAM>(files));
+                lastReport = now;
+            }
+        }
+        Post(WM_UNINSTALL_PROGRESS, 100, 100);
+        m_report = removal.RemoveFolders();
+        if (!m_linkAtPlace.empty()) {
+            const Status unlinked = DeleteLinkAt(m_linkAtPlace);
+            if (unlinked.Ok())
+                ++m_report.linksRemoved;
+            else if (!IsGone(unlinked))
+                m_report.failures.push_back({m_linkAtPlace, unlinked, {}});
+        }
+        return std::nullopt;
+    }
+
+    // The shortcuts, and whether the record's key can go as a whole, are settled before the started uninstaller
+    // is let go of: what stays of them keeps it, as it keeps the record.
+    std::optional<UninstallOutcome> SettleShortcutsAndKey()
+    {
+        const std::vector<EntryStatus> shortcutsStayed = DeleteShortcuts(*m_installFolder, m_record->LinkName);
+        m_log.ShortcutsSettled(m_record->LinkName, shortcutsStayed);
+        if (!m_report.NothingLeft() || !shortcutsStayed.empty())
+            return std::nullopt;
+        if (const Status keyOpened = m_recordKey.Open(HKEY_LOCAL_MACHINE, m_keyPath); !keyOpened.Ok()) {
+            m_log.KeyCannotGoWhole(m_recordKey, keyOpened);
+            return std::nullopt;
+        }
+        m_restGone = true;
+        return std::nullopt;
+    }
+
+    // Deleted, moved out of the install folder or held for its caller, once nothing else stays; otherwise left
+    // where the record names it, for a second run.
+    std::optional<UninstallOutcome> LetGoOfStartedUninstaller()
+    {
+        if (m_restGone)
+            m_startedUninstaller.Remove(&m_parking, m_report);
         else
-            log.Failure(L"not removed, holds entries that were not listed", unlisted.path, unlisted.status);
+            m_startedUninstaller.Leave();
+        m_log.Removal(m_report, m_startedUninstaller);
+        return std::nullopt;
     }
-}
+
+    // The record last, once nothing of the install is left but what the next start deletes: until then a run
+    // that is ended at any point can be run again, finds the record and the uninstaller it names, and finishes.
+    std::optional<UninstallOutcome> RemoveRecord()
+    {
+        bool recordGone = false;
+        if (m_restGone && m_report.NothingLeft()) {
+            const Status deleted = m_recordKey.Delete();
+            recordGone = deleted.Ok();
+            m_log.RecordRemoved(m_keyPath, m_recordKey, deleted);
+        }
+        if (!recordGone)
+            m_log.RecordKept(m_keyPath);
+        m_outcome = OutcomeOfRemoval(!recordGone, !m_report.scheduledForRestart.empty());
+        return std::nullopt;
+    }
+
+    // The outcome is final here: the waiting caller is told before its executable, moved or held, is waited for.
+    // A caller that has been told ends at once; one that does not within the time leaves the file to the restart
+    // where that is safe, or where it is (the log says which).
+    UninstallOutcome TellCaller()
+    {
+        if (m_services.session)
+            m_services.session->Finish(m_outcome);
+        if (m_startedUninstaller.moved.IsValid() || m_startedUninstaller.HeldInPlace()) {
+            const bool ended = !m_caller || m_caller->WaitForEnd(30000);
+            FolderRemovalReport after;
+            m_startedUninstaller.AfterCaller(ended, &m_parking, after);
+            m_log.AfterCaller(ended, after);
+        }
+        return m_outcome;
+    }
+
+private:
+    const HWND m_dialogWindow;
+    const UninstallServices& m_services;
+    const RunLog m_log;
+    WaitingCaller* const m_caller;
+    std::unique_ptr<CInstallRecord> m_record;
+    std::optional<InstallFolder> m_installFolder;
+    std::optional<LauncherFolder> m_launcherFolder;
+    bool m_known = false;
+    std::wstring m_startedFrom;
+    std::wstring m_linkAtPlace;
+    // The private folder this copy runs from, where entries in use wait for the restart: opened when the first
+    // of them needs it. Without one, such entries are scheduled where they are only if that is safe.
+    LazyParkingFolder m_parking;
+    KeptForLast m_startedUninstaller;
+    FolderRemovalReport m_report;
+    const std::wstring m_keyPath = UninstallKeyPath(kProductKey);
+    RegKeyTreeDeletion m_recordKey;
+    bool m_restGone = false;
+    UninstallOutcome m_outcome = UninstallOutcome::Failed;
+};
 
 }  // namespace
 
@@ -160,209 +312,25 @@ BOOL WINAPI DiscardPost(HWND, UINT, WPARAM, LPARAM)
 
 UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& services)
 {
-    const RunLog log(services);
-    auto post = [&](UINT message, WPARAM wParam, LPARAM lParam) {
-        PostReliably(dialogWindow, message, wParam, lParam, services.post);
+    UninstallStages run(dialogWindow, services);
+    run.Post(WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
+    // In the order a second run can finish: nothing is removed before every check has passed, the started
+    // uninstaller goes once nothing else stays, and the record last.
+    using Stage = std::optional<UninstallOutcome> (UninstallStages::*)();
+    static constexpr Stage kStages[] = {
+        &UninstallStages::ReadRecord,
+        &UninstallStages::JudgeFolder,
+        &UninstallStages::ConfirmStartedUninstaller,
+        &UninstallStages::NothingRuns,
+        &UninstallStages::RemoveTree,
+        &UninstallStages::SettleShortcutsAndKey,
+        &UninstallStages::LetGoOfStartedUninstaller,
+        &UninstallStages::RemoveRecord,
     };
-    post(WM_UNINSTALL_STATE, UNINSTALL_RUNNING, 0);
-
-    // Read the record.
-    const std::unique_ptr<CInstallRecord> record = LoadInstallRecord();
-    log.Line(L"install record: InstallLocation \"" + record->InstallLocation + L"\", LinkName \"" + record->LinkName
-             + L"\"");
-
-    // Check.
-    // The shortcut's name is joined to three folders: one with a path in it could reach out of them.
-    if (record->InstallLocation.empty() || !IsSingleName(record->LinkName)) {
-        log.Line(L"check: install record usable: no (a value is missing, or LinkName holds a path)");
-        return UninstallOutcome::NoRecord;
-    }
-    // The whole folder goes, so it is judged where it really is and held from here on: a record that names a
-    // drive, a share or a system folder counts as no record.
-    InstallFolder installFolder = InstallFolder::Open(record->InstallLocation, GatherProtectedFolders());
-    log.Line(L"check: install folder " + installFolder.Where() + L": " + StateText(installFolder.GetState()));
-    if (installFolder.GetState() == InstallFolder::State::Refused)
-        return UninstallOutcome::NoRecord;
-    // The handed file's bytes are compared once per copy, here rather than before the window, and the handle
-    // is closed with it: a later run after a stopped check keeps what this one found.
-    StartedUninstaller* const started = services.startedUninstaller;
-    const bool comparing = started && started->AwaitsComparison();
-    const bool known = started && started->Confirm();
-    if (comparing)
-        log.Line(L"check: the started uninstaller holds the copy's own bytes: " + YesNo(known));
-    const std::wstring startedFrom = known ? started->Folder() : std::wstring();
-    std::wstring linkAtPlace;
-    // The launcher's folder and the programs found in the folders are let go of before anything is removed: a
-    // handle left on them would keep them from going.
-    {
-        const LauncherFolder launcherFolder = LauncherFolder::Open(record->LauncherPath, record->LauncherRun);
-        const Tie tie = TieOf(installFolder, *record, launcherFolder, startedFrom);
-        if (tie == Tie::None) {
-            const std::wstring why = started && !started->Refusal().empty() ? L" (" + started->Refusal() + L")" : L"";
-            log.Line(startedFrom.empty()
-                         ? L"check: the started uninstaller is not known" + why + L": counts as no install record"
-                         : L"check: install folder is where the uninstaller was started (" + startedFrom
-                             + L"), or holds it as the launcher's folder: no; counts as no install record");
-            return UninstallOutcome::NoRecord;
-        }
-        // A link at the recorded place (a games library moved to another drive behind a junction) that leads to
-        // the folder the started uninstaller really lies in, or holds it as the launcher's folder: that folder is
-        // the install, judged and removed under the same rules, and the link after it. The link alone would end
-        // the run with the launcher, the game and the uninstaller left in the target and no record to remove them.
-        if (installFolder.GetState() == InstallFolder::State::Link) {
-            const std::wstring target = RealPathFollowing(installFolder.EntryPath());
-            if (!target.empty()
-                && TieToStartedUninstaller(target, startedFrom, launcherFolder.RealPath(), SamePathText) != Tie::None) {
-                linkAtPlace = installFolder.EntryPath();
-                installFolder = InstallFolder::Open(WithoutVerbatimPrefix(target), GatherProtectedFolders());
-                log.Line(L"check: the link leads to the started uninstaller's folder " + installFolder.Where() + L": "
-                         + StateText(installFolder.GetState()));
-                if (installFolder.GetState() == InstallFolder::State::Refused)
-                    return UninstallOutcome::NoRecord;
-            }
-        }
-        if (tie == Tie::LaunchersParent && !RecordAgreesWithParent(installFolder, launcherFolder, *record)) {
-            log.Line(
-                L"check: install folder holds the launcher's folder, where the uninstaller was started (" + startedFrom
-                + L"), but the launcher's and the game's folders and programs do not both lie directly in it as the "
-                  L"record names them: counts as no install record");
-            return UninstallOutcome::NoRecord;
-        }
-        if (installFolder.GetState() == InstallFolder::State::Unreachable) {
-            log.Failure(L"install folder not reached", record->InstallLocation, installFolder.Error());
-            return UninstallOutcome::Unreachable;
-        }
-        // The programs are looked for by name in the real folders, never by the record's joined text, which the
-        // system may read as another path than the folder's (a trailing space dropped from the folder's own name,
-        // kept in the middle of the program's path). One that cannot be told counts as running.
-        const std::pair<std::wstring, RecordedProgram> programs[] = {
-            {GetLauncherExePath(*record), OpenRecordedLauncher(launcherFolder, record->LauncherRun)},
-            {GetGameExePath(*record), OpenRecordedGame(installFolder, record->GamePath, record->GameRun)},
-        };
-        for (const auto& [path, program] : programs) {
-            const bool there = program.found == RecordedProgram::Found::There;
-            const bool running
-                = there ? IsProgramRunning(program.file.Get()) : program.found == RecordedProgram::Found::Unresolved;
-            log.Line(L"check: running " + path + L": " + FoundText(program, running));
-            if (running)
-                return UninstallOutcome::Busy;
-        }
-    }
-
-    WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
-    // The private folder this copy runs from, where entries in use wait for the restart: opened when the first
-    // of them needs it. Without one, such entries are scheduled where they are only if that is safe.
-    LazyParkingFolder parking(&OpenOwnParkingFolder);
-    // The started uninstaller is what the record names and what a second run is started from: it is left for
-    // last and goes only once nothing else stays, right before the record. A caller that waits runs from it
-    // until it is told the outcome: moved out of the install folder then, so that the outcome it is told is the
-    // final one.
-    KeptForLast startedUninstaller;
-    startedUninstaller.realPath = known ? started->Path() : std::wstring();
-    if (startedUninstaller.realPath.empty() && caller)
-        startedUninstaller.realPath = caller->ExecutablePath();
-    // Only the caller's own executable may be held in the install folder until the caller has ended.
-    startedUninstaller.callerWaits = caller && !startedUninstaller.realPath.empty()
-        && SamePathText(caller->ExecutablePath(), startedUninstaller.realPath);
-
-    // The shortcuts and whether the record's key can go as a whole are settled before the started uninstaller
-    // is let go of: what stays of them keeps it, as it keeps the record.
-    const std::wstring keyPath = UninstallKeyPath(kProductKey);
-    RegKeyTreeDeletion recordKey;
-    bool restGone = false;
-    auto settleTheRest = [&](const FolderRemovalReport& report) {
-        const std::vector<EntryStatus> shortcutsStayed = DeleteShortcuts(installFolder, record->LinkName);
-        log.Line(L"shortcuts " + record->LinkName + L".lnk removed: " + YesNo(shortcutsStayed.empty()));
-        for (const EntryStatus& shortcut : shortcutsStayed)
-            log.Failure(L"shortcut not removed", shortcut.path, shortcut.status);
-        if (!report.NothingLeft() || !shortcutsStayed.empty())
-            return false;
-        const Status keyOpened = recordKey.Open(HKEY_LOCAL_MACHINE, keyPath);
-        if (!keyOpened.Ok()) {
-            log.Failure(L"registry key cannot be removed as a whole", recordKey.Stayed(), keyOpened);
-            return false;
-        }
-        restGone = true;
-        return true;
-    };
-
-    // List, then remove the folder's contents. Progress is the only thing told meanwhile: the bar's range once
-    // the listing is done, each file handled, and full before the folders go.
-    FolderRemoval removal
-        = ListFolderTree(installFolder, &parking, startedUninstaller.realPath.empty() ? nullptr : &startedUninstaller);
-    const size_t files = removal.FileCount();
-    log.Line(L"listed: " + std::to_wstring(files) + L" files");
-    post(WM_UNINSTALL_PROGRESS, 0, static_cast<LPARAM>(files));
-    // A report at most every 50 ms, and always for the last file: twenty moves a second look smooth, and
-    // each report costs the dialog's thread a repaint and a screen-reader event, work that competes with the
-    // deletions for the system (under Wine for its one server): reported at every screen refresh (15 ms),
-    // a removal of 20,000 files under Wine took a third longer than at this pace.
-    DWORD lastReport = ::GetTickCount();
-    for (size_t file = 0; file < files; ++file) {
-        removal.ForceDeleteFile(file);
-        const DWORD now = ::GetTickCount();
-        if (file + 1 == files || now - lastReport >= 50) {
-            post(WM_UNINSTALL_PROGRESS, static_cast<WPARAM>(file + 1), static_cast<LPARAM>(files));
-            lastReport = now;
-        }
-    }
-    post(WM_UNINSTALL_PROGRESS, 100, 100);
-    FolderRemovalReport report = removal.RemoveFolders();
-    if (!linkAtPlace.empty()) {
-        const Status unlinked = DeleteLinkAt(linkAtPlace);
-        if (unlinked.Ok())
-            ++report.linksRemoved;
-        else if (!IsGone(unlinked))
-            report.failures.push_back({linkAtPlace, unlinked, {}});
-    }
-    if (settleTheRest(report))
-        startedUninstaller.Remove(&parking, report);
-    else
-        startedUninstaller.Leave();
-    if (startedUninstaller.moved.IsValid())
-        log.Line(L"the started uninstaller moved to " + startedUninstaller.movedTo);
-    if (startedUninstaller.HeldInPlace())
-        log.Failure(L"the started uninstaller cannot leave the install folder while its caller runs; held, and "
-                    L"deleted with its folders once the caller has ended",
-                    startedUninstaller.realPath, startedUninstaller.HeldBecause());
-    log.Line(L"removed: " + std::to_wstring(report.filesRemoved) + L" of " + std::to_wstring(report.filesListed)
-             + L" files, " + std::to_wstring(report.foldersRemoved) + L" folders, "
-             + std::to_wstring(report.linksRemoved) + L" links");
-    LogRemovalReport(log, report);
-    if (startedUninstaller.leftInPlace)
-        log.Line(L"kept for a second run, as the install record names it: " + startedUninstaller.realPath);
-
-    // The record last, once nothing of the install is left but what the next start deletes: until then a run
-    // that is ended at any point can be run again, finds the record and the uninstaller it names, and finishes.
-    bool recordGone = false;
-    if (restGone && report.NothingLeft()) {
-        const Status deleted = recordKey.Delete();
-        recordGone = deleted.Ok();
-        if (recordGone)
-            log.Line(L"registry key " + keyPath + L" removed: yes");
-        else
-            log.Failure(L"registry key not removed", recordKey.Stayed(), deleted);
-    }
-    if (!recordGone)
-        log.Line(L"registry key " + keyPath + L" kept: something stays; run the uninstaller again to finish");
-    const UninstallOutcome outcome = OutcomeOfRemoval(!recordGone, !report.scheduledForRestart.empty());
-
-    // The outcome is final here: the waiting caller is let go before its moved executable is waited for.
-    if (services.session)
-        services.session->Finish(outcome);
-    if (startedUninstaller.moved.IsValid() || startedUninstaller.HeldInPlace()) {
-        // Outside the install now, or held through the handle that deletes it: once its program has ended it
-        // goes. A caller that has been told ends at once; one that does not within the time leaves the file to
-        // the restart where that is safe, or where it is (the log says which).
-        const bool ended = !caller || caller->WaitForEnd(30000);
-        FolderRemovalReport after;
-        startedUninstaller.AfterCaller(ended, &parking, after);
-        log.Line(L"after the caller " + std::wstring(ended ? L"ended" : L"did not end within 30 seconds")
-                 + L": the started uninstaller deleted: " + YesNo(after.filesRemoved != 0)
-                 + L"; folders removed after it: " + std::to_wstring(after.foldersRemoved));
-        LogRemovalReport(log, after);
-    }
-    return outcome;
+    for (const Stage stage : kStages)
+        if (const std::optional<UninstallOutcome> stopped = (run.*stage)())
+            return *stopped;
+    return run.TellCaller();
 }
 
 bool PostReliably(HWND window, UINT message, WPARAM wParam, LPARAM lParam, PostFunction post)
