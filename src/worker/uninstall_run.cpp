@@ -4,6 +4,7 @@
 #include "platform/handle_delete.h"
 #include "platform/portable/path_text.h"
 #include "engine/portable/product_key.h"
+#include "worker/holding_check.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
 #include "worker/uninstall_session.h"
@@ -205,6 +206,8 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
         if (running)
             return UninstallOutcome::Busy;
     }
+    if (StopsForHoldingPrograms(installFolder, dialogWindow, services))
+        return UninstallOutcome::Busy;
 
     WaitingCaller* caller = services.session ? services.session->caller.get() : nullptr;
     // The private folder this copy runs from, where entries in use wait for the restart: opened when the first

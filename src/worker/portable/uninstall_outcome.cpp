@@ -34,7 +34,8 @@ const wchar_t* UninstallOutcomeName(UninstallOutcome outcome)
     case UninstallOutcome::NoRecord:
         return L"nothing removed: no install record, or one that counts as none";
     case UninstallOutcome::Busy:
-        return L"nothing removed: the launcher, the game or another uninstall was running";
+        return L"nothing removed: the launcher, the game, a program holding the install folder or another "
+               L"uninstall was running";
     case UninstallOutcome::Unreachable:
         return L"nothing removed: the install folder could not be reached";
     case UninstallOutcome::Failed:
