@@ -127,6 +127,15 @@ foreach(src IN LISTS helper_programs)
   list(APPEND helper_copies --copy $<TARGET_FILE:${name}>)
 endforeach()
 
+# A DLL that loader.exe loads from wherever a test puts it: a module inside the install folder of a process
+# whose image lies elsewhere.
+add_library(holdme SHARED ${CMAKE_SOURCE_DIR}/tests/wine/programs/dll/holdme.cpp)
+target_compile_definitions(holdme PRIVATE ${win_definitions})
+target_compile_options(holdme PRIVATE ${win_options})
+target_link_options(holdme PRIVATE ${win_static_link})
+set_target_properties(holdme PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/programs)
+list(APPEND helper_copies --copy $<TARGET_FILE:holdme>)
+
 # The launcher may be a 64-bit program beside the 32-bit uninstaller on 64-bit Windows: the 32-bit build's tests
 # get a 64-bit twin of the sleeper, made by the 64-bit cross compiler (a 64-bit build's own sleeper is one).
 if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND MINGW)

@@ -27,6 +27,8 @@
 // What a removal that ran to its end left: files for the restart, or something for a second run.
 #define IDS_REMOVED_AT_RESTART   113
 #define IDS_SOMETHING_STAYED     114
+// Programs that hold the install, named before anything is removed: %s is their names.
+#define IDS_PROGRAMS_HOLD_INSTALL 115
 
 // Skin bitmaps. A dialog's image precedes its mask; a button's mask precedes its image.
 #define IDB_MAIN_BK              129

@@ -5,6 +5,7 @@
 #include "engine/protected_folders.h"
 #include "engine/install_folder.h"
 #include "engine/running_program.h"
+#include "engine/holding_programs.h"
 #include "engine/reg_tree.h"
 #include "engine/shortcuts.h"
 #include "engine/folder_removal.h"

@@ -6,9 +6,8 @@
 #include "platform/held_folder.h"
 #include "platform/portable/path_text.h"
 #include "platform/process_image.h"
+#include "platform/process_walk.h"
 #include "platform/real_path.h"
-
-#include <tlhelp32.h>
 
 #include <vector>
 
@@ -153,24 +152,23 @@ bool IsProgramRunning(HANDLE program)
     const std::wstring programName = LastNameOf(FinalPathOf(program));
     const auto sameName
         = [&](const std::wstring& name) { return !programName.empty() && SamePathText(LastNameOf(name), programName); };
-    ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = snapshot.IsValid() && ::Process32FirstW(snapshot.Get(), &entry); more;
-         more = ::Process32NextW(snapshot.Get(), &entry)) {
-        const ScopedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
-        if (!process.IsValid()) {
-            if (::GetLastError() == ERROR_ACCESS_DENIED && sameName(entry.szExeFile))
+    std::vector<ListedProcess> processes;
+    if (!ListProcesses(processes).Ok())
+        return false;
+    for (const ListedProcess& listed : processes) {
+        const Opened process = OpenProcessForQuery(listed.id);
+        if (!process.status.Ok()) {
+            if (process.status.error == ERROR_ACCESS_DENIED && sameName(listed.exeName))
                 return true;
             continue;
         }
         std::wstring imagePath;
-        const Opened image = OpenLocalProcessImage(process.Get(), imagePath);
+        const Opened image = OpenLocalProcessImage(process.handle.Get(), imagePath);
         FileIdentity running;
         if (image.status.Ok() && ReadIdentity(image.handle.Get(), running).Ok()) {
             if (running == wanted)
                 return true;
-        } else if (!IsGone(image.status) && sameName(imagePath.empty() ? entry.szExeFile : imagePath)) {
+        } else if (!IsGone(image.status) && sameName(imagePath.empty() ? listed.exeName : imagePath)) {
             return true;
         }
     }

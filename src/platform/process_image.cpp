@@ -1,7 +1,7 @@
 #include "platform/process_image.h"
 
 #include "platform/held_folder.h"
-#include "platform/portable/path_text.h"
+#include "platform/process_walk.h"
 #include "platform/real_path.h"
 
 #include <tlhelp32.h>
@@ -34,10 +34,7 @@ Opened OpenLocalProcessImage(HANDLE process, std::wstring& path)
     path.clear();
     if (const Status read = ImagePathOf(process, path); !read.Ok())
         return {ScopedHandle(), read};
-    if (!HasDriveRoot(path))
-        return {ScopedHandle(), Status::Win32(ERROR_BAD_NETPATH)};
-    const std::wstring root = path.substr(0, RootLength(path));
-    if (::GetDriveTypeW(root.c_str()) == DRIVE_REMOTE)
+    if (!IsOnLocalDrive(path))
         return {ScopedHandle(), Status::Win32(ERROR_BAD_NETPATH)};
     return OpenImageNamed(path);
 }

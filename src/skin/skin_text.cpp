@@ -1,7 +1,11 @@
 #include "skin/skin_text.h"
 
 #include "framework/dc.h"
+#include "skin/portable/line_break.h"
 #include "skin/skin_dpi.h"
+
+#include <string>
+#include <vector>
 
 namespace derovavuruv {
 
@@ -84,15 +88,28 @@ void CQzSkinText::OnPaint()
         CSelectObject selected(dc, font);
         CRect rc;
         GetClientRect(&rc);
-        // DT_NOPREFIX in the measurement only: the drawing takes "&" as a mnemonic prefix.
-        CRect calc = rc;
-        dc.DrawText(m_strText, m_strText.GetLength(), &calc,
-                    DT_WORDBREAK | DT_EXTERNALLEADING | DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL);
-        // A text taller than the label starts at the top and is cut at the bottom.
-        rc.top += (rc.Height() - calc.Height()) / 2;
-        if (rc.top < 0)
-            rc.top = 0;
-        dc.DrawText(m_strText, m_strText.GetLength(), &rc, DT_WORDBREAK | DT_CENTER);
+        const std::wstring text = m_strText.GetString();
+        // A label sized to its text is one line. A fixed-size one breaks its lines itself, at spaces: the
+        // system's word breaking cuts Hangul inside a word on some systems ("…닫은 뒤 제" / "거 프로그램을…").
+        std::vector<std::wstring> lines{text};
+        if (m_nCx > 0 || m_nCy > 0)
+            lines = skin::BreakLines(text, rc.Width(), [&dc](const std::wstring& piece) {
+                return dc.GetTextExtent(piece.c_str(), static_cast<int>(piece.size())).cx;
+            });
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        const int lineHeight = metrics.tmHeight;
+        // The block of lines centred vertically; a block taller than the label starts at the top and is cut at
+        // the bottom.
+        int top = rc.top + (rc.Height() - lineHeight * static_cast<int>(lines.size())) / 2;
+        if (top < 0)
+            top = 0;
+        for (const std::wstring& line : lines) {
+            // Without DT_NOPREFIX: "&" underlines the next character, as the label has always drawn it.
+            CRect lineRect(rc.left, top, rc.right, top + lineHeight);
+            dc.DrawText(line.c_str(), static_cast<int>(line.size()), &lineRect, DT_SINGLELINE | DT_CENTER);
+            top += lineHeight;
+        }
     }
 }
 

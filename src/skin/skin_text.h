@@ -1,6 +1,6 @@
 // CQzSkinText: a text label that draws only its glyphs, in its own colour and font, straight onto the
-// picture of the dialog behind it. The text wraps at word boundaries within the label and the block of
-// lines is centred vertically.
+// picture of the dialog behind it. The text wraps within the label at spaces only, as Korean is written
+// (skin/portable/line_break.h), and the block of lines is centred vertically.
 //
 // Alignment: every label centres its lines horizontally (DT_CENTER). The one-line labels of the main
 // dialog are as wide as their text, where centring changes nothing; the message dialog's fixed-size label

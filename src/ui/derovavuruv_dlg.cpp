@@ -11,6 +11,7 @@
 #include "ui/msg_dlg.h"
 #include "ui/window_failure.h"
 #include "ui/outcome_message.h"
+#include "worker/portable/program_names.h"
 #include "worker/uninstall_run.h"
 
 namespace derovavuruv {
@@ -26,6 +27,24 @@ bool ProgressShowsChange(CQzSkinProgressControl& bar, int pos, int upper)
     CRect client;
     bar.GetClientRect(&client);
     return next.Upper() != bar.Fill().Upper() || next.FillWidth(client.Width()) != bar.Fill().FillWidth(client.Width());
+}
+
+// Whether a message tells why a run stopped, or what a removal left, and its text (empty where the string cannot
+// be loaded). A run that stopped for programs holding the install names them where the text holds "%s".
+bool StopMessageText(UninstallOutcome outcome, UninstallSession* session, CString& text)
+{
+    const std::wstring holders
+        = outcome == UninstallOutcome::Busy && session ? ProgramNamesText(session->holding.TakeNames()) : L"";
+    const UINT id = holders.empty() ? StopMessageOf(outcome) : IDS_PROGRAMS_HOLD_INSTALL;
+    if (id == 0)
+        return false;
+    text.LoadString(id);
+    std::wstring filled = text.GetString();
+    if (const size_t at = filled.find(L"%s"); !holders.empty() && at != std::wstring::npos) {
+        filled.replace(at, 2, holders);
+        text = CString(filled);
+    }
+    return true;
 }
 
 }  // namespace
@@ -399,9 +418,7 @@ void CDeRovavuruvDlg::OnWorkerDone(int nState, UninstallOutcome outcome)
 {
     // Before anything else changes: until the user has read why the run stopped, the dialog stays as the run
     // left it, a close is held and a logoff waits, as while the worker ran.
-    if (const UINT stopMessage = StopMessageOf(outcome)) {
-        CString text;
-        text.LoadString(stopMessage);
+    if (CString text; StopMessageText(outcome, m_pSession.get(), text)) {
         DWORD error = 0;
         if (!ShowSkinMessage(text, m_hWnd, &error)) {
             // Nobody learnt why the run stopped: the dialog ends now, as a failure, rather than wait for a close

@@ -4,6 +4,7 @@
 #include "engine/portable/product_key.h"
 #include "platform/child_entry.h"
 #include "platform/portable/path_text.h"
+#include "worker/holding_check.h"
 #include "worker/run_log_lines.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_messages.h"
@@ -135,6 +136,15 @@ public:
             m_log.FolderNotReached(m_record->InstallLocation, m_installFolder->Error());
             return UninstallOutcome::Unreachable;
         }
+        return std::nullopt;
+    }
+
+    // Every other program that runs from the install folder or has a file of it loaded is named while the
+    // install is still whole (holding_check.h), rather than found in use halfway through the removal.
+    std::optional<UninstallOutcome> NoProgramHoldsTheInstall()
+    {
+        if (StopsForHoldingPrograms(*m_installFolder, m_dialogWindow, m_services))
+            return UninstallOutcome::Busy;
         return std::nullopt;
     }
 
@@ -322,6 +332,7 @@ UninstallOutcome RunUninstall(HWND dialogWindow, const UninstallServices& servic
         &UninstallStages::JudgeFolder,
         &UninstallStages::ConfirmStartedUninstaller,
         &UninstallStages::NothingRuns,
+        &UninstallStages::NoProgramHoldsTheInstall,
         &UninstallStages::RemoveTree,
         &UninstallStages::SettleShortcutsAndKey,
         &UninstallStages::LetGoOfStartedUninstaller,

@@ -3,6 +3,7 @@
 // (shared) by each worker until it ends, so that a worker never outlives what it writes to.
 #pragma once
 
+#include "worker/holding_notice.h"
 #include "worker/portable/uninstall_outcome.h"
 #include "worker/started_uninstaller.h"
 #include "worker/uninstall_log.h"
@@ -24,6 +25,8 @@ public:
     // it (IdentifyStartedUninstaller) and proven by the first run that checks the install folder; not known,
     // and then nothing is removed, when the copy was handed nothing fit.
     StartedUninstaller startedUninstaller;
+    // The programs holding the install that the window has named, across the runs of this process.
+    HoldingNotice holding;
 
     // The outcome of the latest run; a run that stopped at a check is replaced by the next one.
     void Settle(UninstallOutcome outcome) { m_outcome.store(static_cast<int>(outcome)); }

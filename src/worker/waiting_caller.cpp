@@ -91,6 +91,11 @@ void WaitingCaller::Tell(DWORD exitCode)
     ::SetEvent(m_event.Get());
 }
 
+DWORD WaitingCaller::ProcessId() const
+{
+    return ::GetProcessId(m_process.Get());
+}
+
 bool WaitingCaller::WaitForEnd(DWORD milliseconds) const
 {
     return ::WaitForSingleObject(m_process.Get(), milliseconds) == WAIT_OBJECT_0;

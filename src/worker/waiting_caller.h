@@ -70,6 +70,8 @@ public:
 
     // The parent's executable in verbatim real form, the file the removal leaves for last.
     const std::wstring& ExecutablePath() const { return m_executable; }
+    // The waiting process's ID: this uninstall's own, never a program that holds the install.
+    DWORD ProcessId() const;
     // Tells the exit code; the run's end (UninstallSession) tells it once.
     void Tell(DWORD exitCode);
     // True when the parent has ended within the time.

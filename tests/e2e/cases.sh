@@ -352,6 +352,108 @@ caller_silent_launcher_running() { caller_args 1 /S; }
 drive_silent_launcher_running() { no_window_until_done; pkill -f '^C:.Games.Brisklane.Launcher.Brisklane[.]exe'; }
 check_silent_launcher_running() { expect_exit 1618; nothing_removed_checks; }
 
+# A program that holds the install without being the launcher or the game: a helper running from a folder deep
+# in it, or a program elsewhere that has loaded a DLL from it. The first 삭제 names it in the message and removes
+# nothing; once it has ended, a second 삭제 removes everything. /WAIT: the waiting first process runs from the
+# install too, and is this uninstall's own, never named.
+start_and_wait() {  # marker, then the program and its arguments
+  local marker=$1; shift
+  "$WINE" "$@" >/dev/null 2>&1 &
+  for _ in $(seq 300); do [ -e "$c/$marker" ] && return; sleep 0.1; done
+  fail "$1 did not start"
+}
+seed_holding_helper() {
+  mkdir -p "$install/Launcher/cache"
+  cp "$E2E_PROGRAMS/sleeper.exe" "$install/Launcher/cache/helper.exe"
+  start_and_wait helper-up 'C:\Games\Brisklane\Launcher\cache\helper.exe' E2eHelperUp 'C:\helper-up'
+}
+caller_holding_helper() { caller_args 1 /WAIT '/LOG=C:\uninstall.log'; }
+# The message (the install still whole under it), its OK, the program ended, then 삭제 again to the farewell.
+named_then_again() {  # the program's executable name
+  local w m; w=$(main_window) || return
+  click "$w" 650 360
+  wait_window 486x272 60 || { fail "no message named the program"; return; }
+  m=$(window_of_size 486x272)
+  sleep 1
+  shot 1-message
+  [ -e "$install/Launcher/Brisklane.exe" ] && [ -e "$install/Game/data/maps/file40.bin" ] && key_exists \
+    && [ -e "$desktop/Brisklane.lnk" ] && echo whole > "$c/whole-at-message"
+  click "$m" 375 217
+  for _ in $(seq 50); do window_of_size 486x272 >/dev/null || break; sleep 0.1; done
+  "$WINE" taskkill /F /IM "$1" >/dev/null 2>&1
+  sleep 1
+  confirm_and_finish
+  for _ in $(seq 100); do [ -n "$(windows)" ] || break; sleep 0.1; done
+}
+drive_holding_helper() { named_then_again helper.exe; }
+named_checks() {  # a pattern of the log line that names the program
+  [ -e "$c/whole-at-message" ] || fail "something was removed before the message that names the program"
+  local log; log=$(log_lines uninstall.log)
+  grep -Eq "check: program holding the install folder: $1" <<< "$log" || fail "the log does not name the program: $log"
+  grep -q 'check: the programs are named to the user: nothing removed' <<< "$log" || fail "the first run did not stop"
+  grep -q 'exit code 0$' <<< "$log" || fail "the second run did not end with 0"
+  expect_exit 0
+  full_removal_checks
+}
+check_holding_helper() { named_checks 'helper\.exe \(process [0-9]+\), by .*Launcher.cache.helper\.exe$'; }
+
+# 삭제 pressed again while the helper still runs (a program the person cannot close must not block the removal
+# for ever): the run goes on, and the helper's own file is handled as a file in use (under Wine, where nothing
+# waits for a restart, it stays with the record: 1603, and the message says so before the farewell).
+seed_holding_helper_still_running() { seed_holding_helper; }
+caller_holding_helper_still_running() { caller_args 1 /WAIT '/LOG=C:\uninstall.log'; }
+drive_holding_helper_still_running() {
+  local w m; w=$(main_window) || return
+  click "$w" 650 360
+  wait_window 486x272 60 || { fail "no message named the helper"; return; }
+  m=$(window_of_size 486x272)
+  sleep 1
+  click "$m" 375 217
+  for _ in $(seq 50); do window_of_size 486x272 >/dev/null || break; sleep 0.1; done
+  sleep 1
+  end_with_message something-stayed
+  "$WINE" taskkill /F /IM helper.exe >/dev/null 2>&1
+}
+check_holding_helper_still_running() {
+  local log; log=$(log_lines uninstall.log)
+  grep -q 'check: these programs were named already and still run: going on' <<< "$log" \
+    || fail "the second 삭제 did not go on: $log"
+  grep 'helper\.exe' <<< "$log" | grep -q 'not removed\|in use' || fail "the log does not say that the helper's file stayed"
+  expect_exit 1603
+  expect_there "$install/Launcher/cache/helper.exe"
+  expect_gone "$install/Game/data/maps/file40.bin"
+  key_exists || fail "the install record was removed though a file stayed"
+}
+
+seed_holding_dll() {
+  mkdir -p "$install/Launcher/plugins" "$c/Tools"
+  cp "$E2E_PROGRAMS/holdme.dll" "$install/Launcher/plugins/overlay.dll"
+  cp "$E2E_PROGRAMS/loader.exe" "$c/Tools/overlayhost.exe"
+  start_and_wait loader-up 'C:\Tools\overlayhost.exe' 'C:\Games\Brisklane\Launcher\plugins\overlay.dll' E2eLoaderUp \
+    'C:\loader-up'
+}
+caller_holding_dll() { caller_args 1 /WAIT '/LOG=C:\uninstall.log'; }
+drive_holding_dll() { named_then_again overlayhost.exe; }
+check_holding_dll() {
+  named_checks 'overlayhost\.exe \(process [0-9]+\), by .*Launcher.plugins.overlay\.dll$'
+  expect_there "$c/Tools/overlayhost.exe"
+}
+
+# Silent under Wine, where nothing can wait for a restart in a safe place: nothing is removed, 1618, and the log
+# names the program with its process ID and the file that ties it to the install.
+seed_silent_holding_helper() { seed_holding_helper; }
+caller_silent_holding_helper() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
+drive_silent_holding_helper() { no_window_until_done; "$WINE" taskkill /F /IM helper.exe >/dev/null 2>&1; }
+check_silent_holding_helper() {
+  expect_exit 1618
+  nothing_removed_checks
+  expect_there "$install/Launcher/cache/helper.exe"
+  local log; log=$(log_lines uninstall.log)
+  grep -Eq 'check: program holding the install folder: helper\.exe \(process [0-9]+\), by .*Launcher.cache.helper\.exe$' \
+    <<< "$log" || fail "the log does not name the helper with its process ID and file: $log"
+  grep -q 'could not wait for a restart in a safe place: nothing removed' <<< "$log" || fail "the log does not say why"
+}
+
 seed_silent_two_at_once() { :; }
 caller_silent_two_at_once() { caller_args 2 /S; }
 drive_silent_two_at_once() { no_window_until_done; }

@@ -49,7 +49,8 @@ inline constexpr OutcomeRow kOutcomes[] = {
     {UninstallOutcome::NoRecord, kExitNoRecord, OutcomeEvent::Warning, false,
      L"nothing removed: no install record, or one that counts as none"},
     {UninstallOutcome::Busy, kExitBusy, OutcomeEvent::Warning, false,
-     L"nothing removed: the launcher, the game or another uninstall was running"},
+     L"nothing removed: the launcher, the game, a program holding the install folder or another uninstall was "
+     L"running"},
     {UninstallOutcome::Unreachable, kExitFailed, OutcomeEvent::Error, false,
      L"nothing removed: the install folder could not be reached"},
     {UninstallOutcome::Failed, kExitFailed, OutcomeEvent::Error, true,

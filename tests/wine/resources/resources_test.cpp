@@ -259,6 +259,7 @@ TEST_P(Resources, StringsHaveTheirTextsAndLoadByIdAlone)
         {IDS_REMOVED_AT_RESTART, L"사용 중인 파일은 컴퓨터를 다시 시작하면 삭제됩니다."},
         {IDS_SOMETHING_STAYED,
          L"일부 항목을 삭제하지 못했습니다. 사용 중인 프로그램을 닫은 뒤 제거 프로그램을 다시 실행해 주세요."},
+        {IDS_PROGRAMS_HOLD_INSTALL, L"다음 프로그램이 실행 중입니다: %s. 프로그램을 종료한 뒤 다시 시도해 주세요."},
     };
     Chinese(RT_STRING, IDS_ABOUTBOX / 16 + 1);
     Chinese(RT_STRING, IDS_SOMETHING_STAYED / 16 + 1);

@@ -165,13 +165,23 @@ TEST_F(MessageDialog, EndOfRunMessagesFitTheirBoxAtThisDpi)
         UINT id;
         const wchar_t* screenshot;
         int maxLines;
+        // Put where the text holds "%s": the names of the programs that hold the install, as many as are shown.
+        const wchar_t* names;
     };
-    for (Case c : {Case{IDS_REMOVED_AT_RESTART, L"message_restart_dpi", 1},
-                   Case{IDS_SOMETHING_STAYED, L"message_stayed_dpi", 3}}) {
-        CString text;
-        ASSERT_TRUE(text.LoadString(c.id));
+    for (Case c : {Case{IDS_REMOVED_AT_RESTART, L"message_restart_dpi", 1, nullptr},
+                   Case{IDS_SOMETHING_STAYED, L"message_stayed_dpi", 3, nullptr},
+                   Case{IDS_PROGRAMS_HOLD_INSTALL, L"message_holding_dpi", 4,
+                        L"CrashReporter.exe, BrisklaneOverlay.exe, helper.exe 외 2개"}}) {
+        CString loaded;
+        ASSERT_TRUE(loaded.LoadString(c.id));
+        std::wstring text = loaded.GetString();
+        if (c.names) {
+            const size_t at = text.find(L"%s");
+            ASSERT_NE(at, std::wstring::npos);
+            text.replace(at, 2, c.names);
+        }
         HWND message = nullptr;
-        auto shower = Show(text, &message);
+        auto shower = Show(text.c_str(), &message);
         ASSERT_TRUE(message);
         ::Sleep(300);
         const std::wstring name = c.screenshot + std::to_wstring(dpi);
