@@ -787,30 +787,26 @@ check_interactive_default() {
   full_removal_checks
 }
 
-# After the run, a user puts links to a victim folder where entries in use were (a running helper and a held
-# file) and in place of the copy's private folder (moved away first: the folder lies in their %TEMP%, Wine's
-# C:\Windows\Temp being no safe place either, so nothing in it is left to the restart). At the prefix's next
-# start (Wine carries out the restart deletions then) the victim stays whole.
+# After the run, a user puts links to a victim folder where an entry in use was (a held file) and in place of the
+# copy's private folder (moved away first: the folder lies in their %TEMP%, Wine's C:\Windows\Temp being no safe
+# place either, so nothing in it is left to the restart). At the prefix's next start (Wine carries out the restart
+# deletions then) the victim stays whole. (A program running from the install would now stop a silent run before
+# anything is removed, 1618: silent_holding_helper.)
 seed_restart_swap() {
   mkdir -p "$install/Game/bin" "$c/victim"
   cp "$E2E_PROGRAMS/sleeper.exe" "$install/Game/bin/helper.exe"
   for name in helper.exe file1.bin target.dll '~un.bin'; do printf 'victim %s\n' "$name" > "$c/victim/$name"; done
   (cd "$c/victim" && md5sum * > "$c/victim.sums")
-  "$WINE" 'C:\Games\Brisklane\Game\bin\helper.exe' E2eHelperUp 'C:\helper-up' >/dev/null 2>&1 &
-  for _ in $(seq 300); do [ -e "$c/helper-up" ] && break; sleep 0.1; done
-  [ -e "$c/helper-up" ] || fail "the helper did not start"
   seed_held_file
 }
 caller_restart_swap() { caller_args 1 /S '/LOG=C:\uninstall.log'; }
 drive_restart_swap() {
   no_window_until_done
-  "$WINE" taskkill /F /IM helper.exe >/dev/null 2>&1
   "$WINE" taskkill /F /IM holder.exe >/dev/null 2>&1
 }
 check_restart_swap() {
   expect_exit 1603
   local log; log=$(tr -d '\r' < "$c/uninstall.log")
-  grep 'helper\.exe' <<< "$log" | grep -q 'in use outside a safe place' || fail "the running helper is not named as left"
   grep 'file1\.bin' <<< "$log" | grep -q 'in use outside a safe place' || fail "the held file is not named as left"
   caller_result | grep -i '^pending ' && fail "something was left to the restart outside a safe place"
   local private=("$c/users/$user/Temp/$product_key"-*)
