@@ -1,5 +1,7 @@
 #include "app/single_uninstall.h"
 
+#include "platform/administrators_only.h"
+
 #include <aclapi.h>
 #include <sddl.h>
 
@@ -13,16 +15,6 @@ bool Take(HANDLE mutex, DWORD milliseconds)
 {
     const DWORD result = ::WaitForSingleObject(mutex, milliseconds);
     return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
-}
-
-std::vector<BYTE> AdministratorsSid()
-{
-    std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
-    DWORD size = static_cast<DWORD>(sid.size());
-    if (!::CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, sid.data(), &size))
-        return {};
-    sid.resize(size);
-    return sid;
 }
 
 // The namespace of the product's mutexes, made by whichever uninstaller comes first and opened by the others.
@@ -59,7 +51,7 @@ struct Namespace {
 Namespace OpenAdministratorsNamespace(const wchar_t* name)
 {
     Namespace result;
-    std::vector<BYTE> administrators = AdministratorsSid();
+    std::vector<BYTE> administrators = WellKnownSid(WinBuiltinAdministratorsSid);
     HANDLE boundary = ::CreateBoundaryDescriptorW(name, 0);
     if (!boundary) {
         result.unsupported = true;

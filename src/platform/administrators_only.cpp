@@ -7,16 +7,6 @@
 namespace derovavuruv {
 namespace {
 
-std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
-{
-    std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
-    DWORD size = static_cast<DWORD>(sid.size());
-    if (!::CreateWellKnownSid(type, nullptr, sid.data(), &size))
-        return {};
-    sid.resize(size);
-    return sid;
-}
-
 // Full control for Administrators and SYSTEM, inherited by what is made inside, and nothing else: the elevated
 // copy runs by its Administrators membership, and no user can read, change or replace anything under it.
 std::vector<BYTE> BuildAdministratorsOnlyAcl()
@@ -39,6 +29,16 @@ std::vector<BYTE> BuildAdministratorsOnlyAcl()
 }
 
 }  // namespace
+
+std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type)
+{
+    std::vector<BYTE> sid(SECURITY_MAX_SID_SIZE);
+    DWORD size = static_cast<DWORD>(sid.size());
+    if (!::CreateWellKnownSid(type, nullptr, sid.data(), &size))
+        return {};
+    sid.resize(size);
+    return sid;
+}
 
 AdministratorsOnly::AdministratorsOnly()
     : m_owner(WellKnownSid(WinBuiltinAdministratorsSid)), m_acl(BuildAdministratorsOnlyAcl())

@@ -33,6 +33,9 @@ private:
     bool m_valid = false;
 };
 
+// A well-known SID of this computer (Administrators, SYSTEM...); empty when it cannot be made.
+std::vector<BYTE> WellKnownSid(WELL_KNOWN_SID_TYPE type);
+
 // Gives the entry the handle is open on (any access) that security, through a second handle on the same entry:
 // whatever its path leads to by now. The system's status when the owner or the list cannot be set.
 Status MakeAdministratorsOnly(HANDLE entry);
